@@ -1,0 +1,124 @@
+// The application on GTK 3: the GTK main loop on the main thread, the one web context, and
+// the windows, keyed by label.
+#include "platform/application.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/icon.h"
+#include "platform/gtk/web_context.h"
+#include "platform/gtk/window.h"
+
+namespace vornake::platform {
+
+namespace gtk {
+
+namespace {
+
+class ShellApplication final : public Application {
+ public:
+  explicit ShellApplication(GObjectPtr<WebKitWebContext> web_context)
+      : web_context_(std::move(web_context)) {}
+
+  std::expected<void, Error> create_window(const WindowSettings& window,
+                                           const WebViewSettings& web_view) override {
+    if (windows_.contains(window.label)) {
+      return std::unexpected(Error{"a window labelled \"" + window.label + "\" already exists"});
+    }
+    auto created = Window::create(window, web_view, web_context_.get(),
+                                  [this, label = window.label] { window_destroyed(label); });
+    if (!created) {
+      return std::unexpected(created.error());
+    }
+    windows_.emplace(window.label, std::move(*created));
+    return {};
+  }
+
+  [[noreturn]] void run(Events events) override {
+    events_ = std::move(events);
+    g_idle_add(on_ready, this);
+    // The operating system asking the application to terminate: the Quit path.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      g_unix_signal_add(signal, on_quit_signal, nullptr);
+    }
+    gtk_main();
+    if (events_.exit) {
+      events_.exit();
+    }
+    end_process();
+  }
+
+ private:
+  static gboolean on_ready(gpointer self) {
+    // Released once it has run.
+    auto ready = std::exchange(static_cast<ShellApplication*>(self)->events_.ready, nullptr);
+    if (ready) {
+      ready(*static_cast<ShellApplication*>(self));
+    }
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean on_quit_signal(gpointer) {
+    gtk_main_quit();
+    return G_SOURCE_CONTINUE;
+  }
+
+  // The application does not outlive its last window.
+  void window_destroyed(const std::string& label) {
+    windows_.erase(label);
+    if (windows_.empty()) {
+      gtk_main_quit();
+    }
+  }
+
+  // _exit, not exit: the exit event has run and nothing else is left to do here. exit would
+  // run the static destructors and atexit handlers of WebKit, GTK and GLib while their
+  // threads still run, and a sanitizer build would report the memory they never free as leaks
+  // and fail the exit status. WebKit's web and network processes end by themselves when their
+  // connection to this process closes. Only the standard streams need flushing by hand.
+  [[noreturn]] static void end_process() {
+    std::fflush(nullptr);
+    _exit(0);
+  }
+
+  // Declared before the windows, so that the web views go before their context.
+  GObjectPtr<WebKitWebContext> web_context_;
+  std::map<std::string, std::unique_ptr<Window>> windows_;
+  Events events_;
+};
+
+}  // namespace
+
+}  // namespace gtk
+
+std::expected<std::unique_ptr<Application>, Error> create_application(
+    const ApplicationIdentity& identity) {
+  // Both parts of every window's WM_CLASS are the identifier, the desktop entry's
+  // StartupWMClass: the instance name is the program name, set before GTK starts; the class
+  // would otherwise be the program name capitalised.
+  g_set_prgname(identity.identifier.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return std::unexpected(Error{"cannot open display"});
+  }
+  gdk_set_program_class(identity.identifier.c_str());
+  g_set_application_name(identity.product_name.c_str());
+  if (auto icon = gtk::set_default_window_icon(identity); !icon) {
+    return std::unexpected(icon.error());
+  }
+  auto web_context = gtk::make_web_context(identity.identifier);
+  if (!web_context) {
+    return std::unexpected(web_context.error());
+  }
+  return std::make_unique<gtk::ShellApplication>(std::move(*web_context));
+}
+
+}  // namespace vornake::platform

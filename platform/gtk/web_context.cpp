@@ -1,0 +1,30 @@
+#include "platform/gtk/web_context.h"
+
+#include <glib.h>
+
+namespace vornake::platform::gtk {
+
+std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(const std::string& identifier) {
+  const GCharPtr data_folder(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  const GCharPtr cache_folder(
+      g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
+  const GObjectPtr<WebKitWebsiteDataManager> data_manager(
+      webkit_website_data_manager_new("base-data-directory", data_folder.get(),
+                                      "base-cache-directory", cache_folder.get(), nullptr));
+  if (!data_manager) {
+    return std::unexpected(Error{"cannot create the web view's website data manager"});
+  }
+  GObjectPtr<WebKitWebContext> context(
+      webkit_web_context_new_with_website_data_manager(data_manager.get()));
+  if (!context) {
+    return std::unexpected(Error{"cannot create the web context"});
+  }
+  // Without a persistent storage the cookie manager keeps cookies in memory only.
+  const GCharPtr cookie_file(g_build_filename(data_folder.get(), "cookies.sqlite", nullptr));
+  webkit_cookie_manager_set_persistent_storage(
+      webkit_website_data_manager_get_cookie_manager(data_manager.get()), cookie_file.get(),
+      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  return context;
+}
+
+}  // namespace vornake::platform::gtk

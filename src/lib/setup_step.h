@@ -1,0 +1,25 @@
+// The one-shot step that creates the main window once the event loop is ready.
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include "platform/application.h"
+#include "url/url.h"
+
+namespace vornake {
+
+class SetupStep {
+ public:
+  SetupStep(url::Url start_url, std::string title);
+
+  // Creates the main window, labelled "main", on the start URL: inner size 1440 × 900,
+  // at least 900 × 600, resizable, centred.
+  std::expected<void, platform::Error> run(platform::Application& application) const;
+
+ private:
+  url::Url start_url_;
+  std::string title_;
+};
+
+}  // namespace vornake

@@ -1,0 +1,68 @@
+// The demo app tells the test server what it sees: every report is a JSON object with an
+// "event" name, posted to /report.
+"use strict";
+
+const SESSION_COOKIE = "vornake_demo_session";
+const DEVICE_KEY = "vornake_demo_device";
+
+function report(event, details) {
+  const body = JSON.stringify({ event, ...details });
+  fetch("/report", { method: "POST", body, keepalive: true });
+}
+
+function cookieValue(name) {
+  const prefix = name + "=";
+  const found = document.cookie.split("; ").find((part) => part.startsWith(prefix));
+  return found === undefined ? null : found.slice(prefix.length);
+}
+
+function randomToken() {
+  const bytes = crypto.getRandomValues(new Uint8Array(12));
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// A persistent session cookie and a local-storage entry, each created only when absent, so a
+// second run shows whether the first run's values survived.
+function startSession() {
+  let cookie = cookieValue(SESSION_COOKIE);
+  let storage = localStorage.getItem(DEVICE_KEY);
+  const kept = { cookie: cookie !== null, storage: storage !== null };
+  if (cookie === null) {
+    cookie = randomToken();
+    document.cookie = `${SESSION_COOKIE}=${cookie}; Max-Age=31536000; Path=/; SameSite=Lax`;
+  }
+  if (storage === null) {
+    storage = randomToken();
+    localStorage.setItem(DEVICE_KEY, storage);
+  }
+  return { cookie, storage, kept, cookies: document.cookie };
+}
+
+function afterNextPaint(callback) {
+  requestAnimationFrame(() => requestAnimationFrame(callback));
+}
+
+const cookiesAtLoad = document.cookie;
+const storageAtLoad = localStorage.getItem(DEVICE_KEY);
+
+window.addEventListener("load", () => {
+  report("loaded", {
+    cookies: cookiesAtLoad,
+    storage: storageAtLoad,
+    title: document.title,
+    location: location.href,
+    innerWidth,
+    innerHeight,
+    devicePixelRatio,
+  });
+  report("session", startSession());
+  afterNextPaint(() => {
+    report("painted", { innerWidth, innerHeight });
+    // Like the real app, show the unread count in the document title.
+    document.title = "Vornake — #general (3)";
+    report("title-changed", { title: document.title });
+  });
+});
+
+window.addEventListener("resize", () => report("resize", { innerWidth, innerHeight }));
+window.addEventListener("keydown", (e) => report("key", { key: e.key, title: document.title }));

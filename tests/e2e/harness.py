@@ -1,0 +1,541 @@
+"""End-to-end harness: a virtual X display with a window manager, the demo web app's server and
+the shell, each a context manager that ends its processes on the way out, whatever happened.
+
+Waits poll a condition until a deadline; nothing sleeps for a fixed time in place of an event."""
+
+import argparse
+import contextlib
+import dataclasses
+import fcntl
+import itertools
+import json
+import os
+import pathlib
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+# The longest any single wait may take: generous, since a sanitised shell starting WebKit under
+# a software renderer on a busy machine is slow. A wait that succeeds returns at once.
+DEADLINE = 40.0
+POLL_INTERVAL = 0.05
+
+SCREEN = (1920, 1080)
+OPENBOX_RC = pathlib.Path("/etc/xdg/openbox/rc.xml")
+
+
+def wait_until(condition, what, timeout=DEADLINE):
+    """Calls condition until it returns something truthy, and returns that; fails naming `what`
+    when the deadline passes first."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"gave up after {timeout:.0f} s waiting for {what}")
+        time.sleep(POLL_INTERVAL)
+
+
+def run(args, env, check=True):
+    """Runs an X client tool to completion and returns its standard output."""
+    result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=DEADLINE)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{' '.join(map(str, args))} failed ({result.returncode}): {result.stderr}")
+    return result.stdout
+
+
+def xprop(window, name, env):
+    """A window property's value as xprop prints it, or None when the property is not set."""
+    out = run(["xprop", *window, "-notype", name], env).strip()
+    found = re.fullmatch(rf"{name}(?: = |: )(.*)", out, flags=re.S)
+    return None if found is None or out.endswith("not found.") else found.group(1)
+
+
+def end_group(pgid, timeout=10):
+    """Waits for the processes left in a process group to end, then kills any that remain."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            os.killpg(pgid, signal.SIGKILL if time.monotonic() > deadline else 0)
+        except ProcessLookupError:
+            return
+        time.sleep(POLL_INTERVAL)
+
+
+@contextlib.contextmanager
+def process(args, **popen):
+    """A child process in its own session (so a Ctrl-C in the terminal reaches only the harness,
+    which then stops everything in order), ended on exit: SIGTERM, then SIGKILL if it lingers.
+    Processes it started itself (WebKit's web and network processes) share its process group;
+    they get time to end with it, then are killed."""
+    with subprocess.Popen(args, start_new_session=True, **popen) as child:
+        try:
+            yield child
+        finally:
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+            end_group(child.pid)
+
+
+@contextlib.contextmanager
+def port_lock(port):
+    """Holds a lock named after a port while a test serves on it: the ports are fixed at build
+    time, so test runs from other build folders on this machine take turns with this one."""
+    with open(pathlib.Path(tempfile.gettempdir()) / f"vornake-e2e-port-{port}.lock", "a") as lock:
+        def taken():
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return True
+            except BlockingIOError:
+                return False
+        wait_until(taken, f"other tests to stop using port {port}")
+        yield
+
+
+def read_line(fd, child, what, timeout=DEADLINE):
+    """The first line a child writes to a pipe (descriptor fd), read with a deadline."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise AssertionError(f"gave up after {timeout:.0f} s waiting for {what}")
+        ready, _, _ = select.select([fd], [], [], remaining)
+        if ready:
+            chunk = os.read(fd, 256)
+            if not chunk:
+                raise AssertionError(f"{what}: the process ended first (status {child.wait()})")
+            data += chunk
+    return data.decode().strip()
+
+
+@dataclasses.dataclass(frozen=True)
+class Rect:
+    x: int
+    y: int
+    width: int
+    height: int
+
+
+@dataclasses.dataclass(frozen=True)
+class Margins:
+    top: int = 0
+    bottom: int = 0
+    left: int = 0
+    right: int = 0
+
+
+class Desktop:
+    """Xvfb on a free display number with openbox managing its windows. `env` holds the
+    DISPLAY to reach it. Margins reserve screen edges, as panels would: the work area is what
+    they leave. openbox is configured to place windows that ask for no position at the top-left
+    of the work area rather than in its centre, so that centring is the shell's own doing."""
+
+    def __init__(self, workdir, margins=Margins()):
+        self.workdir = pathlib.Path(workdir)
+        self.margins = margins
+        self.env = {}
+
+    def __enter__(self):
+        self.workdir.mkdir(parents=True, exist_ok=True)
+        with contextlib.ExitStack() as stack:
+            self._start_xvfb(stack)
+            self._start_openbox(stack)
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+    def _start_xvfb(self, stack):
+        # -displayfd: Xvfb picks a free display number and writes it once it accepts clients.
+        # -noreset: no server reset (which refuses connections for a moment) whenever the last
+        # client, such as a one-off xprop, disconnects.
+        log = stack.enter_context(open(self.workdir / "xvfb.log", "wb"))
+        reader, writer = os.pipe()
+        stack.callback(os.close, reader)
+        try:
+            xvfb = stack.enter_context(process(
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=[writer], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log))
+        finally:
+            os.close(writer)
+        display = read_line(reader, xvfb, "Xvfb to report its display number")
+        self.env = {"DISPLAY": f":{display}", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        run(["xdpyinfo"], self.env)
+
+    def _start_openbox(self, stack):
+        rc = OPENBOX_RC.read_text()
+        m = self.margins
+        rc, margins = re.subn(
+            r"<margins>.*?</margins>",
+            f"<margins><top>{m.top}</top><bottom>{m.bottom}</bottom>"
+            f"<left>{m.left}</left><right>{m.right}</right></margins>", rc, flags=re.S)
+        rc, centre = re.subn(r"(<placement>.*?)<center>yes</center>", r"\1<center>no</center>",
+                             rc, flags=re.S)
+        if (margins, centre) != (1, 1):
+            raise AssertionError(f"{OPENBOX_RC} has no <margins> or placement <center> to change")
+        config = self.workdir / "openbox-rc.xml"
+        config.write_text(rc)
+        home = self.workdir / "openbox-home"
+        home.mkdir(exist_ok=True)
+        log = stack.enter_context(open(self.workdir / "openbox.log", "wb"))
+        stack.enter_context(process(
+            ["openbox", "--sm-disable", "--config-file", str(config)],
+            env={**self.env, "HOME": str(home)}, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=log))
+        wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK")
+                   and self.root_property("_NET_WORKAREA"), "openbox to manage the display")
+
+    def root_property(self, name):
+        return xprop(["-root"], name, self.env)
+
+    def drag(self, start, end, done, what):
+        """Presses the left mouse button at `start` and moves the pointer to `end` until done()
+        is true, then releases the button: a user dragging with the mouse. Points are (x, y)
+        on the screen. The window manager starts a drag on one motion and follows it on later
+        ones, so the pointer keeps moving (between `end` and a pixel beside it) until then."""
+        run(["xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1"], self.env)
+        targets = itertools.cycle([end, (end[0] + 1, end[1] + 1)])
+
+        def moved():
+            x, y = next(targets)
+            run(["xdotool", "mousemove", str(x), str(y)], self.env)
+            return done()
+        try:
+            wait_until(moved, what)
+        finally:
+            run(["xdotool", "mouseup", "1"], self.env)
+
+    def work_area(self):
+        """The first desktop's work area (_NET_WORKAREA), in pixels."""
+        values = [int(v) for v in self.root_property("_NET_WORKAREA").split(",")[:4]]
+        return Rect(*values)
+
+
+class DemoServer:
+    """tests/demo/server.py on 127.0.0.1:port, logging to a file that the waits read."""
+
+    def __init__(self, script, port, log):
+        self.script = script
+        self.port = port
+        self.log = pathlib.Path(log)
+
+    def __enter__(self):
+        self.log.touch()
+        with contextlib.ExitStack() as stack:
+            server = stack.enter_context(process(
+                [sys.executable, str(self.script), "--port", str(self.port), "--log", str(self.log)],
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE))
+            self.url = read_line(server.stdout.fileno(), server, "the demo server to listen")
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+    def entries(self):
+        """Every complete line of the log so far, parsed."""
+        text = self.log.read_text(encoding="utf-8")
+        return [json.loads(line) for line in text.splitlines(keepends=True) if line.endswith("\n")]
+
+    def mark(self):
+        """A position in the log: waits given it look only at later entries."""
+        return len(self.entries())
+
+    def wait_for(self, predicate, what, since=0, timeout=DEADLINE):
+        """The first log entry after `since` that matches the predicate."""
+        def found():
+            return next((e for e in self.entries()[since:] if predicate(e)), None)
+        return wait_until(found, what, timeout)
+
+    def reports(self, event, since=0):
+        """The JSON of every report of the given event after `since`."""
+        return [e["report"] for e in self.entries()[since:]
+                if (e.get("report") or {}).get("event") == event]
+
+    def wait_for_report(self, event, what=None, since=0, where=lambda report: True):
+        """The JSON of the first report of the given event (that also satisfies `where`)."""
+        return wait_until(lambda: next((r for r in self.reports(event, since) if where(r)), None),
+                          what or f'the page to report "{event}"')
+
+
+class Profile:
+    """A home folder and XDG base folders of its own, as a user's would be."""
+
+    def __init__(self, root):
+        root = pathlib.Path(root)
+        self.home = root / "home"
+        self.config = root / "config"
+        self.data = root / "data"
+        self.cache = root / "cache"
+        self.state = root / "state"
+        self.runtime = root / "runtime"
+        for folder in (self.home, self.config, self.data, self.cache, self.state):
+            folder.mkdir(parents=True, exist_ok=True)
+        self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
+
+    def env(self):
+        return {
+            "HOME": str(self.home),
+            "XDG_CONFIG_HOME": str(self.config),
+            "XDG_DATA_HOME": str(self.data),
+            "XDG_CACHE_HOME": str(self.cache),
+            "XDG_STATE_HOME": str(self.state),
+            "XDG_RUNTIME_DIR": str(self.runtime),
+        }
+
+
+class Window:
+    """A top-level X window, seen from outside as a user and the window manager see it."""
+
+    def __init__(self, wid, env):
+        self.id = wid
+        self.env = env
+
+    def _info(self):
+        return run(["xwininfo", "-id", self.id], self.env)
+
+    def _property(self, name):
+        return xprop(["-id", self.id], name, self.env)
+
+    def viewable(self):
+        return "Map State: IsViewable" in self._info()
+
+    def client(self):
+        """The content area: position on the screen and size."""
+        info = self._info()
+        field = lambda label: int(re.search(rf"{label}:\s+(-?\d+)", info).group(1))
+        return Rect(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                    field("Width"), field("Height"))
+
+    def frame_extents(self):
+        """The window manager's decoration around the content: a Margins."""
+        value = self._property("_NET_FRAME_EXTENTS")
+        if value is None:
+            return None
+        left, right, top, bottom = (int(v) for v in value.split(","))
+        return Margins(top=top, bottom=bottom, left=left, right=right)
+
+    def frame(self):
+        """The whole window including its decoration, computed from the content area and the
+        frame extents."""
+        client, extents = self.client(), self.frame_extents()
+        return Rect(client.x - extents.left, client.y - extents.top,
+                    client.width + extents.left + extents.right,
+                    client.height + extents.top + extents.bottom)
+
+    def titles(self):
+        """The window's title as both of X's title properties hold it (ICCCM and EWMH)."""
+        out = run(["xprop", "-id", self.id, "-notype", "WM_NAME", "_NET_WM_NAME"], self.env)
+        return dict(re.findall(r'^(\w+) = "(.*)"$', out, flags=re.M))
+
+    def wm_class(self):
+        return self._property("WM_CLASS")
+
+    def screenshot(self, path, rect=None):
+        """Saves what the screen shows of the window (its frame by default) to a PNG."""
+        rect = rect or self.frame()
+        path = pathlib.Path(path)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        run(["import", "-window", "root",
+             "-crop", f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage", str(path)],
+            self.env)
+        return path
+
+    def pixel(self, x, y, scratch):
+        """The colour the screen shows at (x, y) of the content area, as (r, g, b)."""
+        client = self.client()
+        shot = self.screenshot(scratch, Rect(client.x + x, client.y + y, 1, 1))
+        out = run(["convert", str(shot), "-depth", "8", "-format", "%[fx:int(255*r)],"
+                   "%[fx:int(255*g)],%[fx:int(255*b)]", "info:"], self.env)
+        return tuple(int(v) for v in out.split(","))
+
+    def press(self, key):
+        """Types a key as a user would, into whichever window has the keyboard focus."""
+        run(["xdotool", "key", "--clearmodifiers", key], self.env)
+
+    def focused(self):
+        return run(["xdotool", "getwindowfocus"], self.env).strip() == str(int(self.id, 0))
+
+    def request_size(self, width, height):
+        """Asks the window manager to resize the content area, as a program or a tiling
+        action would."""
+        run(["xdotool", "windowsize", self.id, str(width), str(height)], self.env)
+
+    def close(self):
+        """Asks the window manager to close the window, as its close button does."""
+        run(["wmctrl", "-i", "-c", self.id], self.env)
+
+
+class Shell:
+    """The shell binary running with the given environment (which holds the DISPLAY).
+    stdio: "files", standard output and error go to files in `logs`; "inherit", the caller's;
+    "closed", it starts with descriptors 0, 1 and 2 not open at all."""
+
+    def __init__(self, binary, env, logs=None, stdio="files"):
+        self.binary = binary
+        self.env = env
+        self.logs = pathlib.Path(logs) if logs else None
+        self.stdio = stdio
+
+    def __enter__(self):
+        args = [str(self.binary)]
+        with contextlib.ExitStack() as stack:
+            streams = {"stdin": subprocess.DEVNULL}
+            if self.stdio == "closed":
+                args = ["sh", "-c", 'exec "$0" 0<&- 1>&- 2>&-', *args]
+                streams = {}
+            elif self.stdio == "files":
+                self.logs.mkdir(parents=True, exist_ok=True)
+                for stream in ("stdout", "stderr"):
+                    streams[stream] = stack.enter_context(open(self.logs / stream, "wb"))
+            self.process = stack.enter_context(process(args, env=self.env, **streams))
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def stdout(self):
+        return (self.logs / "stdout").read_text(errors="replace")
+
+    def stderr(self):
+        return (self.logs / "stderr").read_text(errors="replace")
+
+    def running(self):
+        return self.process.poll() is None
+
+    def window(self):
+        """The shell's window, once it is on the screen with its decoration."""
+        def shown():
+            if not self.running():
+                raise AssertionError(f"the shell ended with status {self.process.returncode} "
+                                     "before showing a window")
+            out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)], self.env,
+                      check=False)
+            ids = [f"0x{int(i):x}" for i in out.split()]
+            if len(ids) > 1:
+                raise AssertionError(f"the shell shows {len(ids)} windows, not one")
+            window = Window(ids[0], self.env) if ids else None
+            return window if window and window.viewable() and window.frame_extents() else None
+        return wait_until(shown, "the shell's window to be shown")
+
+    def signal(self, sig):
+        self.process.send_signal(sig)
+
+    def wait_exit(self, timeout=DEADLINE):
+        """The exit status (negative: the signal that ended it)."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the shell was still running {timeout:.0f} s later") from None
+
+    def descriptor(self, fd):
+        """What the running shell has open as descriptor fd."""
+        return os.readlink(f"/proc/{self.pid}/fd/{fd}")
+
+
+@dataclasses.dataclass(frozen=True)
+class Config:
+    shell: pathlib.Path
+    server: pathlib.Path
+    app_url: str
+    artifacts: pathlib.Path
+
+    @property
+    def port(self):
+        return urllib.parse.urlsplit(self.app_url).port
+
+
+CONFIG = None
+
+
+class ShellTestCase(unittest.TestCase):
+    """Each test gets a fresh desktop (with margins, so the work area is not the screen), the
+    demo server on the port the shell was built for, and a temporary folder; its screenshots,
+    the server log and the shell's output are kept in artifacts/<test name>/."""
+
+    MARGINS = Margins(top=30, bottom=20, left=51, right=10)
+
+    def setUp(self):
+        self.config = CONFIG
+        self.artifacts = self.config.artifacts / self.id().split(".", 1)[1]
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        self.artifacts.mkdir(parents=True)
+        stack = contextlib.ExitStack()
+        self.addCleanup(stack.close)
+        self.workdir = pathlib.Path(stack.enter_context(tempfile.TemporaryDirectory(prefix="vornake-e2e-")))
+        self.desktop = stack.enter_context(Desktop(self.workdir / "desktop", self.MARGINS))
+        stack.enter_context(port_lock(self.config.port))
+        self.server = stack.enter_context(
+            DemoServer(self.config.server, self.config.port, self.artifacts / "server.log"))
+        self._stack = stack
+        self.runs = 0
+
+    def start_shell(self, profile=None, stdio="files"):
+        """Starts the shell (ended when the test ends, if it is still running)."""
+        self.runs += 1
+        profile = profile or self.new_profile()
+        env = {
+            **self.desktop.env,
+            **profile.env(),
+            "LANG": "C.UTF-8",
+            # No accessibility bus here; without this GTK warns about it on standard error.
+            "NO_AT_BRIDGE": "1",
+            # The test build may be sanitised; WebKit's own allocations are not ours to judge.
+            "ASAN_OPTIONS": "detect_leaks=0",
+        }
+        shell = Shell(self.config.shell, env, self.artifacts / f"shell-{self.runs}", stdio)
+        return self._stack.enter_context(shell)
+
+    def new_profile(self):
+        return Profile(tempfile.mkdtemp(prefix="profile-", dir=self.workdir))
+
+    def wait_until_loaded(self, since=0):
+        """The "loaded" report of the app page, once the shell has opened it."""
+        return self.server.wait_for_report(
+            "loaded", 'the app page to report "loaded"', since,
+            where=lambda r: urllib.parse.urlsplit(r["location"]).path == "/app")
+
+    def stop(self, shell, sig=signal.SIGTERM):
+        """Ends the shell with a signal and checks that it exits normally, status 0."""
+        shell.signal(sig)
+        self.assertEqual(shell.wait_exit(), 0, f"exit status after {sig.name}")
+
+
+def exit_on_sigterm():
+    """Turns SIGTERM into a normal exit, so that every context manager stops its processes."""
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
+
+
+def main():
+    """Entry point of a scenario file: harness options, then unittest's own."""
+    global CONFIG
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--shell", type=pathlib.Path, required=True, help="the shell binary")
+    parser.add_argument("--server", type=pathlib.Path, required=True, help="tests/demo/server.py")
+    parser.add_argument("--app-url", required=True, help="the app address the shell was built with")
+    parser.add_argument("--artifacts", type=pathlib.Path, required=True,
+                        help="folder for screenshots, logs and output")
+    args, rest = parser.parse_known_args()
+    CONFIG = Config(args.shell.resolve(), args.server.resolve(), args.app_url, args.artifacts.resolve())
+    exit_on_sigterm()
+    unittest.main(argv=[sys.argv[0], *rest])

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Runs a built shell for a person to use (scripts/run): on the current X display when it
+answers, otherwise on a virtual one (Xvfb with openbox), with the demo web app's server when
+given one. Once the app page has loaded it saves a screenshot of the window. Runs until the
+shell ends or Ctrl-C, then stops the shell, the server and the display, in that order."""
+
+import argparse
+import contextlib
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+import harness
+
+
+def usable_display(env):
+    if not env.get("DISPLAY"):
+        return False
+    return subprocess.run(["xdpyinfo"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--shell", type=pathlib.Path, required=True, help="the shell binary")
+    parser.add_argument("--server", type=pathlib.Path, help="tests/demo/server.py, to serve the demo app")
+    parser.add_argument("--port", type=int, help="the demo server's port: the one the shell was built for")
+    parser.add_argument("--screenshot", type=pathlib.Path, required=True,
+                        help="where to save the screenshot of the loaded app")
+    args = parser.parse_args()
+    harness.exit_on_sigterm()
+
+    env = dict(os.environ)
+    with contextlib.ExitStack() as stack:
+        workdir = pathlib.Path(stack.enter_context(tempfile.TemporaryDirectory(prefix="vornake-run-")))
+        if not usable_display(env):
+            desktop = stack.enter_context(harness.Desktop(workdir / "desktop"))
+            env["DISPLAY"] = desktop.env["DISPLAY"]
+            print(f"run: no usable X display, started a virtual one at {env['DISPLAY']}", flush=True)
+        server = None
+        if args.server:
+            server = stack.enter_context(harness.DemoServer(args.server, args.port, workdir / "server.log"))
+            print(f"run: demo web app at {server.url}/app", flush=True)
+        shell = stack.enter_context(harness.Shell(args.shell, env, stdio="inherit"))
+        window = shell.window()
+        if server:
+            server.wait_for_report("painted", "the app page to load and be drawn")
+            window.screenshot(args.screenshot)
+            print(f"run: the app has loaded; screenshot of the window: {args.screenshot}", flush=True)
+        print("run: the shell is running; Ctrl-C stops it", flush=True)
+        try:
+            status = shell.process.wait()
+        except KeyboardInterrupt:
+            shell.process.terminate()
+            status = shell.wait_exit()
+        print(f"run: the shell ended with status {status}", flush=True)
+        return 0 if status == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

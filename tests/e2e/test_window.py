@@ -1,0 +1,66 @@
+"""The main window as the shell opens it: titled "Vornake", a 1440 × 900 content area centred in
+the work area, the whole of it showing the app page at /app, and a page whose document title
+changes without the window's title following it."""
+
+import urllib.parse
+
+import harness
+
+HEADER = (49, 46, 129)  # the demo app's header bar, #312e81
+SIDEBAR = (238, 240, 247)  # its channel list, #eef0f7
+
+
+class MainWindowTest(harness.ShellTestCase):
+    def test_opens_the_app_centred_in_the_work_area(self):
+        shell = self.start_shell()
+        window = shell.window()
+        loaded = self.wait_until_loaded()
+
+        app = urllib.parse.urlsplit(self.config.app_url)
+        request = self.server.wait_for(lambda e: e["method"] == "GET" and e["path"] == "/app",
+                                       "the shell to request /app")
+        self.assertEqual(request["host"], app.netloc)
+        self.assertEqual(loaded["location"], f"{app.scheme}://{app.netloc}/app")
+        self.assertEqual((loaded["innerWidth"], loaded["innerHeight"]), (1440, 900))
+
+        self.assertEqual(window.titles(), {"WM_NAME": "Vornake", "_NET_WM_NAME": "Vornake"})
+        self.assertIn('"com.vornake.desktop"', window.wm_class())
+
+        client = window.client()
+        self.assertEqual((client.width, client.height), (1440, 900))
+        area = self.desktop.work_area()
+        m = self.MARGINS
+        self.assertEqual(area, harness.Rect(m.left, m.top, harness.SCREEN[0] - m.left - m.right,
+                                            harness.SCREEN[1] - m.top - m.bottom),
+                         "the work area is what the margins leave")
+        frame = window.frame()
+        self.assertEqual((frame.x, frame.y),
+                         (area.x + (area.width - 1440) // 2, area.y + (area.height - 900) // 2),
+                         f"frame {frame} in work area {area}")
+
+        # The page fills the content area: its header at the top right corner, its channel list
+        # at the bottom left, as soon as the page has been drawn.
+        scratch = self.workdir / "pixel.png"
+        corners = lambda: (window.pixel(1435, 4, scratch), window.pixel(4, 895, scratch))
+        harness.wait_until(lambda: corners() == (HEADER, SIDEBAR),
+                           "the window to show the app page from corner to corner")
+        window.screenshot(self.artifacts / "window.png")
+
+        # The page changes its document title. A key press then travels from the X server
+        # through the shell to the page, so once the page reports it, the shell has handled
+        # the title change too: the window's title must still be its own.
+        changed = self.server.wait_for_report("title-changed")
+        self.assertEqual(changed["title"], "Vornake — #general (3)")
+        self.assertTrue(window.focused(), "the new window has the keyboard focus")
+        window.press("k")
+        key = self.server.wait_for_report("key", 'the page to report the key "k"')
+        self.assertEqual((key["key"], key["title"]), ("k", "Vornake — #general (3)"))
+        self.assertEqual(window.titles(), {"WM_NAME": "Vornake", "_NET_WM_NAME": "Vornake"})
+
+        self.stop(shell)
+        self.assertEqual(shell.stdout(), "", "standard output")
+        self.assertEqual(shell.stderr(), "", "standard error")
+
+
+if __name__ == "__main__":
+    harness.main()

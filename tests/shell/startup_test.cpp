@@ -1,0 +1,45 @@
+// Start-up's failures stop the process: one report naming the thread, the place and the
+// message on standard error, then SIGABRT.
+#include "src/lib/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "src/lib/fatal.h"
+#include "src/lib/threads.h"
+
+namespace vornake {
+namespace {
+
+// The report's message must stand exactly as given, at the end of its one line.
+std::string report_ending_with(const std::string& message) {
+  return "^vornake: fatal error on thread 'main' at src/lib/startup\\.cpp:[0-9]+: " + message +
+         "\n$";
+}
+
+TEST(StartupDeathTest, AnAppAddressThatDoesNotParseStops) {
+  EXPECT_EXIT(run_shell("https://[::1"), testing::KilledBySignal(SIGABRT),
+              report_ending_with("APP_URL \\(https://\\[::1\\) is not a valid URL: invalid "
+                                 "IPv6 address"));
+  EXPECT_EXIT(run_shell("vornake"), testing::KilledBySignal(SIGABRT),
+              report_ending_with("APP_URL \\(vornake\\) is not a valid URL: relative URL "
+                                 "without a base"));
+}
+
+TEST(StartupDeathTest, AnAppAddressWithoutHostStops) {
+  EXPECT_EXIT(run_shell("data:text/plain,x"), testing::KilledBySignal(SIGABRT),
+              report_ending_with("APP_URL \\(data:text/plain,x\\) has no host"));
+}
+
+TEST(StartupDeathTest, AStopOnAnotherThreadNamesThatThread) {
+  EXPECT_EXIT(
+      (void)run_on_thread("context", 8 * 1024 * 1024, [] { fatal_stop("built wrong"); }),
+      testing::KilledBySignal(SIGABRT),
+      "^vornake: fatal error on thread 'context' at tests/shell/startup_test\\.cpp:[0-9]+: "
+      "built wrong\n$");
+}
+
+}  // namespace
+}  // namespace vornake

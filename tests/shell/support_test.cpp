@@ -1,0 +1,57 @@
+// The small helpers start-up is built from: message templates, OS error texts, threads.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "src/lib/message.h"
+#include "src/lib/os_error.h"
+#include "src/lib/threads.h"
+
+namespace vornake {
+namespace {
+
+TEST(Message, FillsPlaceholdersInOrder) {
+  EXPECT_EQ(fill("APP_URL ({}) is not a valid URL: {}", {"x", "why"}),
+            "APP_URL (x) is not a valid URL: why");
+  EXPECT_EQ(fill("{}{}", {"a", "b"}), "ab");
+  EXPECT_EQ(fill("no placeholder", {"dropped"}), "no placeholder");
+  EXPECT_EQ(fill("{} and {}", {"one"}), "one and {}");
+  // A value is never searched for placeholders itself.
+  EXPECT_EQ(fill("[{}] [{}]", {"{}", "b"}), "[{}] [b]");
+}
+
+TEST(OsError, DescriptionAndNumber) {
+  EXPECT_EQ(os_error_text(ENOENT), std::string(std::strerror(ENOENT)) + " (os error 2)");
+  EXPECT_EQ(os_error_text(EACCES), std::string(std::strerror(EACCES)) + " (os error 13)");
+}
+
+TEST(Threads, RunsWorkOnANamedThreadWithTheRequestedStack) {
+  constexpr std::size_t stack_size = 8 * 1024 * 1024;
+  std::size_t seen_stack_size = 0;
+  char seen_name[16] = {};
+  bool ran_elsewhere = false;
+  const pthread_t caller = ::pthread_self();
+  const auto ran = run_on_thread("context", stack_size, [&] {
+    ran_elsewhere = !::pthread_equal(caller, ::pthread_self());
+    ::pthread_getname_np(::pthread_self(), seen_name, sizeof seen_name);
+    pthread_attr_t attributes;
+    ::pthread_getattr_np(::pthread_self(), &attributes);
+    ::pthread_attr_getstacksize(&attributes, &seen_stack_size);
+    ::pthread_attr_destroy(&attributes);
+  });
+  ASSERT_TRUE(ran) << ran.error();
+  EXPECT_TRUE(ran_elsewhere);
+  EXPECT_STREQ(seen_name, "context");
+  EXPECT_EQ(seen_stack_size, stack_size);
+}
+
+TEST(Threads, AStackTooSmallToStartIsAnError) {
+  const auto ran = run_on_thread("tiny", 1, [] { FAIL() << "must not run"; });
+  ASSERT_FALSE(ran);
+  EXPECT_EQ(ran.error(), os_error_text(EINVAL));
+}
+
+}  // namespace
+}  // namespace vornake
