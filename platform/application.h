@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/geometry.h"
+#include "platform/navigation.h"
 
 namespace vornake::platform {
 
@@ -43,6 +44,7 @@ struct WindowSettings {
 struct WebViewSettings {
   // The page the web view opens, as a remote page.
   std::string url;
+  NavigationHandlers handlers;
 };
 
 class Application {

@@ -3,4 +3,4 @@
 #include "src/build_config.h"
 #include "src/lib/startup.h"
 
-int main() { vornake::run_shell(vornake::build_config::app_url); }
+int main() { vornake::run_shell(vornake::build_config::app_url, vornake::build_config::launcher); }

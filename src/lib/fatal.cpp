@@ -1,11 +1,11 @@
 #include "src/lib/fatal.h"
 
 #include <pthread.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
+
+#include "src/lib/standard_error.h"
 
 namespace vornake {
 
@@ -17,17 +17,6 @@ std::string current_thread_name() {
   return name;
 }
 
-// One write(2) per report, retried only when interrupted or short, so that the report is
-// not held in a stdio buffer that abort() would drop.
-void write_all_to_stderr(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 }  // namespace
 
 void fatal_stop(std::string_view message, std::source_location where) {
@@ -35,7 +24,7 @@ void fatal_stop(std::string_view message, std::source_location where) {
                        where.file_name() + ":" + std::to_string(where.line()) + ": ";
   report += message;
   report += '\n';
-  write_all_to_stderr(report);
+  write_to_standard_error(report);
   std::abort();
 }
 

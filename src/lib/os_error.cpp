@@ -8,7 +8,9 @@ namespace {
 
 // glibc's strerror_r returns the text (which may not be in the buffer); the POSIX one,
 // as on macOS, fills the buffer and returns a status.
-[[maybe_unused]] const char* error_text(const char* returned_text, const char* /*buffer*/) { return returned_text; }
+[[maybe_unused]] const char* error_text(const char* returned_text, const char* /*buffer*/) {
+  return returned_text;
+}
 [[maybe_unused]] const char* error_text(int /*status*/, const char* buffer) { return buffer; }
 
 }  // namespace

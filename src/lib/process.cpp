@@ -1,12 +1,12 @@
 #include "src/lib/process.h"
 
-#include "src/lib/threads.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+
+#include "src/lib/threads.h"
 
 namespace vornake {
 

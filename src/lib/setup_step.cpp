@@ -1,9 +1,15 @@
 #include "src/lib/setup_step.h"
 
+#include "src/lib/navigation_policy.h"
+
 namespace vornake {
 
-SetupStep::SetupStep(url::Url start_url, std::string title)
-    : start_url_(std::move(start_url)), title_(std::move(title)) {}
+SetupStep::SetupStep(url::Url start_url, std::string app_host, std::string title,
+                     SystemBrowser browser)
+    : start_url_(std::move(start_url)),
+      app_host_(std::move(app_host)),
+      title_(std::move(title)),
+      browser_(browser) {}
 
 std::expected<void, platform::Error> SetupStep::run(platform::Application& application) const {
   const platform::WindowSettings window{
@@ -14,7 +20,15 @@ std::expected<void, platform::Error> SetupStep::run(platform::Application& appli
       .resizable = true,
       .centred = true,
   };
-  return application.create_window(window, {.url = std::string(start_url_.href())});
+  const platform::WebViewSettings web_view{
+      .url = std::string(start_url_.href()),
+      .handlers =
+          {
+              .navigation = NavigationHandler(app_host_, browser_),
+              .new_window = NewWindowHandler(browser_),
+          },
+  };
+  return application.create_window(window, web_view);
 }
 
 }  // namespace vornake

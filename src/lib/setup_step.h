@@ -5,21 +5,25 @@
 #include <string>
 
 #include "platform/application.h"
+#include "src/lib/system_browser.h"
 #include "url/url.h"
 
 namespace vornake {
 
 class SetupStep {
  public:
-  SetupStep(url::Url start_url, std::string title);
+  SetupStep(url::Url start_url, std::string app_host, std::string title, SystemBrowser browser);
 
   // Creates the main window, labelled "main", on the start URL: inner size 1440 × 900,
-  // at least 900 × 600, resizable, centred.
+  // at least 900 × 600, resizable, centred; its web view keeps the app's own pages and hands
+  // every other URL and every new-window request to the system browser.
   std::expected<void, platform::Error> run(platform::Application& application) const;
 
  private:
   url::Url start_url_;
+  std::string app_host_;
   std::string title_;
+  SystemBrowser browser_;
 };
 
 }  // namespace vornake

@@ -1,8 +1,8 @@
 #include "src/lib/startup.h"
 
 #include <cstddef>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "identity/identity.h"
 #include "integration/bridge_key.h"
@@ -48,7 +48,7 @@ platform::ApplicationIdentity for_window_shell(const identity::IdentityRecord& r
 
 }  // namespace
 
-void run_shell(std::string_view app_url) {
+void run_shell(std::string_view app_url, std::span<const std::string_view> launcher) {
   prepare_process();
 
   auto address = resolve_app_address(app_url);
@@ -56,26 +56,29 @@ void run_shell(std::string_view app_url) {
 
   const auto bridge_key = integration::make_bridge_key();
   if (!bridge_key) {
-    fatal_stop(fill("cannot read the system random source: {}", {os_error_text(bridge_key.error())}));
+    fatal_stop(
+        fill("cannot read the system random source: {}", {os_error_text(bridge_key.error())}));
   }
 
   const identity::IdentityRecord identity = build_identity_on_context_thread();
-  const SetupStep setup(std::move(address->start_url), std::string(identity.product_name()));
+  const SetupStep setup(std::move(address->start_url), std::move(address->app_host),
+                        std::string(identity.product_name()), SystemBrowser(launcher));
 
   auto application = platform::create_application(for_window_shell(identity));
   if (!application) fatal_stop(fill("error while running Vornake: {}", {application.error().text}));
 
-  (*application)->run({
-      .ready =
-          [&setup](platform::Application& running) {
-            if (auto created = setup.run(running); !created) {
-              fatal_stop(fill("Failed to setup app: {}",
-                              {fill("error encountered during setup hook: {}",
-                                    {created.error().text})}));
-            }
-          },
-      .exit = {},
-  });
+  (*application)
+      ->run({
+          .ready =
+              [&setup](platform::Application& running) {
+                if (auto created = setup.run(running); !created) {
+                  fatal_stop(fill(
+                      "Failed to setup app: {}",
+                      {fill("error encountered during setup hook: {}", {created.error().text})}));
+                }
+              },
+          .exit = {},
+      });
   // run() ends the process; the compiler cannot see that through the virtual call.
   std::unreachable();
 }

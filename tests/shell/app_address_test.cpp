@@ -37,10 +37,12 @@ TEST(AppAddress, FailuresNameTheAddress) {
   };
   const Case cases[] = {
       {"", "APP_URL () is not a valid URL: relative URL without a base"},
-      {"https://exa mple.com", "APP_URL (https://exa mple.com) is not a valid URL: invalid "
-                               "domain character"},
-      {"https://host:99999", "APP_URL (https://host:99999) is not a valid URL: invalid port "
-                             "number"},
+      {"https://exa mple.com",
+       "APP_URL (https://exa mple.com) is not a valid URL: invalid "
+       "domain character"},
+      {"https://host:99999",
+       "APP_URL (https://host:99999) is not a valid URL: invalid port "
+       "number"},
       {"data:text/plain,x", "APP_URL (data:text/plain,x) has no host"},
       {"mailto:team@vornake.com", "APP_URL (mailto:team@vornake.com) has no host"},
   };

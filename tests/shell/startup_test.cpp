@@ -20,25 +20,24 @@ std::string report_ending_with(const std::string& message) {
 }
 
 TEST(StartupDeathTest, AnAppAddressThatDoesNotParseStops) {
-  EXPECT_EXIT(run_shell("https://[::1"), testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT(run_shell("https://[::1", {}), testing::KilledBySignal(SIGABRT),
               report_ending_with("APP_URL \\(https://\\[::1\\) is not a valid URL: invalid "
                                  "IPv6 address"));
-  EXPECT_EXIT(run_shell("vornake"), testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT(run_shell("vornake", {}), testing::KilledBySignal(SIGABRT),
               report_ending_with("APP_URL \\(vornake\\) is not a valid URL: relative URL "
                                  "without a base"));
 }
 
 TEST(StartupDeathTest, AnAppAddressWithoutHostStops) {
-  EXPECT_EXIT(run_shell("data:text/plain,x"), testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT(run_shell("data:text/plain,x", {}), testing::KilledBySignal(SIGABRT),
               report_ending_with("APP_URL \\(data:text/plain,x\\) has no host"));
 }
 
 TEST(StartupDeathTest, AStopOnAnotherThreadNamesThatThread) {
-  EXPECT_EXIT(
-      (void)run_on_thread("context", 8 * 1024 * 1024, [] { fatal_stop("built wrong"); }),
-      testing::KilledBySignal(SIGABRT),
-      "^vornake: fatal error on thread 'context' at tests/shell/startup_test\\.cpp:[0-9]+: "
-      "built wrong\n$");
+  EXPECT_EXIT((void)run_on_thread("context", 8 * 1024 * 1024, [] { fatal_stop("built wrong"); }),
+              testing::KilledBySignal(SIGABRT),
+              "^vornake: fatal error on thread 'context' at tests/shell/startup_test\\.cpp:[0-9]+: "
+              "built wrong\n$");
 }
 
 }  // namespace

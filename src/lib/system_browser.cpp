@@ -1,0 +1,141 @@
+#include "src/lib/system_browser.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+#include "src/lib/message.h"
+#include "src/lib/os_error.h"
+#include "src/lib/standard_error.h"
+
+extern char** environ;
+
+namespace vornake {
+
+namespace {
+
+// How a process that did not succeed ended, with the raw wait status in decimal.
+std::string describe_ending(int wait_status) {
+  std::string ending;
+  if (WIFEXITED(wait_status)) {
+    ending = "exit status " + std::to_string(WEXITSTATUS(wait_status));
+  } else if (WIFSIGNALED(wait_status)) {
+    ending = "signal " + std::to_string(WTERMSIG(wait_status));
+  } else {
+    ending = "an unexpected ending";
+  }
+  return ending + " (wait status " + std::to_string(wait_status) + ")";
+}
+
+// posix_spawn's file actions and attributes, released on every path.
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    ::posix_spawn_file_actions_init(&actions_);
+    ::posix_spawnattr_init(&attributes_);
+  }
+  ~SpawnSetup() {
+    ::posix_spawn_file_actions_destroy(&actions_);
+    ::posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  // The three standard streams on the null device; SIGPIPE, which this process ignores,
+  // back to its default and no signal blocked, as a freshly started program expects.
+  int prepare() {
+    for (const auto& [descriptor, flags] : {std::pair{STDIN_FILENO, O_RDONLY},
+                                            {STDOUT_FILENO, O_WRONLY},
+                                            {STDERR_FILENO, O_WRONLY}}) {
+      if (const int error =
+              ::posix_spawn_file_actions_addopen(&actions_, descriptor, "/dev/null", flags, 0);
+          error != 0) {
+        return error;
+      }
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    if (const int error = ::posix_spawnattr_setsigdefault(&attributes_, &defaults); error != 0) {
+      return error;
+    }
+    if (const int error = ::posix_spawnattr_setsigmask(&attributes_, &unblocked); error != 0) {
+      return error;
+    }
+    return ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+}  // namespace
+
+std::string quote_command(std::span<const std::string> command) {
+  std::string quoted;
+  for (const std::string& element : command) {
+    if (!quoted.empty()) quoted += ' ';
+    quoted += '"';
+    for (const char c : element) {
+      if (c == '"' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    quoted += '"';
+  }
+  return quoted;
+}
+
+std::expected<void, std::string> run_launcher(std::span<const std::string> command) {
+  SpawnSetup setup;
+  if (const int error = setup.prepare(); error != 0) return std::unexpected(os_error_text(error));
+
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (const std::string& element : command) argv.push_back(const_cast<char*>(element.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t child = 0;
+  if (const int error = ::posix_spawn(&child, argv.front(), setup.actions(), setup.attributes(),
+                                      argv.data(), environ);
+      error != 0) {
+    return std::unexpected(os_error_text(error));
+  }
+
+  int wait_status = 0;
+  while (::waitpid(child, &wait_status, 0) == -1) {
+    if (errno != EINTR) return std::unexpected(os_error_text(errno));
+  }
+  if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return {};
+  return std::unexpected(
+      fill("Launcher {} failed with {}", {quote_command(command), describe_ending(wait_status)}));
+}
+
+void SystemBrowser::open(const url::Url& url) const {
+  const std::string_view url_text = url.href();
+  std::expected<void, std::string> opened;
+  if (url.scheme() == "file") {
+    // A page must not be able to make the system open, or run, a local file.
+    opened = std::unexpected(std::string("local files are not opened in the system browser"));
+  } else {
+    std::vector<std::string> command(launcher_.begin(), launcher_.end());
+    command.emplace_back(url_text);
+    opened = run_launcher(command);
+  }
+  if (!opened) {
+    write_to_standard_error(
+        fill("vornake: could not open {} in the system browser: {}\n", {url_text, opened.error()}));
+  }
+}
+
+}  // namespace vornake

@@ -1,0 +1,110 @@
+// The handoff with real launcher processes.
+#include "src/lib/system_browser.h"
+
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "src/lib/os_error.h"
+#include "tests/shell/launcher_fixture.h"
+
+namespace vornake {
+namespace {
+
+class SystemBrowserTest : public LauncherFixture {
+ protected:
+  // Opens `url` with `launcher` and returns what reached this process's standard error and
+  // output.
+  std::pair<std::string, std::string> open_with(std::span<const std::string_view> launcher,
+                                                std::string_view url) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SystemBrowser(launcher).open(parse(url));
+    std::string output = testing::internal::GetCapturedStdout();
+    return {testing::internal::GetCapturedStderr(), output};
+  }
+};
+
+TEST_F(SystemBrowserTest, FailuresAreOneLineOnStandardError) {
+  const std::string exits_1 = script("exits-1", "exit 1\n");
+  const std::string killed = script("killed", "kill -9 $$\n");
+  const std::string not_executable = script("not-executable", "exit 0\n", false);
+  const std::string missing = (folder_ / "missing").string();
+  const std::string url = "https://example.com/a";
+  struct Case {
+    std::string program;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {missing, os_error_text(ENOENT)},
+      {not_executable, os_error_text(EACCES)},
+      {exits_1, "Launcher \"" + exits_1 + "\" \"--\" \"" + url +
+                    "\" failed with exit status 1 (wait status 256)"},
+      {killed,
+       "Launcher \"" + killed + "\" \"--\" \"" + url + "\" failed with signal 9 (wait status 9)"},
+  };
+  for (const auto& c : cases) {
+    const std::array<std::string_view, 2> launcher{c.program, "--"};
+    const auto [error, output] = open_with(launcher, url);
+    EXPECT_EQ(error,
+              "vornake: could not open " + url + " in the system browser: " + c.failure + "\n");
+    EXPECT_EQ(output, "");
+  }
+}
+
+TEST_F(SystemBrowserTest, SuccessIsSilentAndTheLauncherOutputGoesNowhere) {
+  const std::string chatty = script("chatty", "echo out; echo err >&2; exit 0\n");
+  const std::array<std::string_view, 1> launcher{chatty};
+  EXPECT_EQ(open_with(launcher, "https://example.com/"),
+            std::make_pair(std::string(), std::string()));
+}
+
+TEST_F(SystemBrowserTest, TheUrlIsOneArgumentExactlyAsSerialised) {
+  // An opaque path keeps spaces, quotes and angle brackets; a path may start with "-".
+  const url::Url unusual = parse("mailto:\"Team Lead\" <-lead@vornake.example>");
+  ASSERT_EQ(unusual.href(), "mailto:\"Team Lead\" <-lead@vornake.example>");
+  const auto [error, output] = open_with(recording_launcher(), unusual.href());
+  EXPECT_EQ(error, "");
+  open_with(recording_launcher(), "https://example.com/-rf ?q='x'");
+  EXPECT_EQ(launches(), (std::vector<std::vector<std::string>>{
+                            {"--fixed", std::string(unusual.href())},
+                            {"--fixed", "https://example.com/-rf%20?q=%27x%27"},
+                        }));
+}
+
+TEST_F(SystemBrowserTest, LocalFilesAreNeverHandedToTheLauncher) {
+  const auto [error, output] = open_with(recording_launcher(), "file:///etc/passwd");
+  EXPECT_EQ(error,
+            "vornake: could not open file:///etc/passwd in the system browser: local files are "
+            "not opened in the system browser\n");
+  EXPECT_TRUE(launches().empty());
+}
+
+TEST_F(SystemBrowserTest, ASignalDuringTheWaitDoesNotEndIt) {
+  // A handler installed without SA_RESTART makes waitpid fail with EINTR when it runs.
+  struct sigaction on_alarm {};
+  on_alarm.sa_handler = [](int) {};
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGALRM, &on_alarm, &previous), 0);
+  const itimerval every_20ms{{0, 20'000}, {0, 20'000}};
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &every_20ms, nullptr), 0);
+
+  const std::string slow = script("slow", "sleep 0.3; exit 0\n");
+  const std::array<std::string_view, 1> launcher{slow};
+  const auto [error, output] = open_with(launcher, "https://example.com/");
+
+  const itimerval off{};
+  ::setitimer(ITIMER_REAL, &off, nullptr);
+  ::sigaction(SIGALRM, &previous, nullptr);
+  EXPECT_EQ(error, "");
+}
+
+TEST(QuoteCommand, QuotesEveryElementAndEscapesQuotesAndBackslashes) {
+  const std::vector<std::string> command{"/usr/bin/open", "--", "https://a.example/\"x\"\\y", ""};
+  EXPECT_EQ(quote_command(command), R"("/usr/bin/open" "--" "https://a.example/\"x\"\\y" "")");
+}
+
+}  // namespace
+}  // namespace vornake
