@@ -1,5 +1,7 @@
 #include "platform/gtk/web_view.h"
 
+#include "platform/gtk/navigation.h"
+
 namespace vornake::platform::gtk {
 
 namespace {
@@ -22,6 +24,7 @@ std::expected<GObjectPtr<WebKitWebView>, Error> make_web_view(WebKitWebContext* 
   }
   GObjectPtr<WebKitWebView> web_view = take_ref(WEBKIT_WEB_VIEW(widget));
   apply_settings(webkit_web_view_get_settings(web_view.get()));
+  install_navigation_handlers(web_view.get(), settings.handlers);
   webkit_web_view_load_uri(web_view.get(), settings.url.c_str());
   return web_view;
 }

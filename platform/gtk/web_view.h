@@ -10,7 +10,8 @@
 
 namespace vornake::platform::gtk {
 
-// A web view in `context` that has started loading `settings.url`.
+// A web view in `context` that puts its navigations to `settings.handlers` and has started
+// loading `settings.url`.
 std::expected<GObjectPtr<WebKitWebView>, Error> make_web_view(WebKitWebContext* context,
                                                               const WebViewSettings& settings);
 

@@ -59,6 +59,16 @@ def xprop(window, name, env):
     return None if found is None or out.endswith("not found.") else found.group(1)
 
 
+def json_lines(path):
+    """Every complete line of a JSON-lines file so far, parsed; none when there is no file yet.
+    A writer appends whole lines, so a line without its line feed is still being written."""
+    path = pathlib.Path(path)
+    if not path.exists():
+        return []
+    text = path.read_text(encoding="utf-8")
+    return [json.loads(line) for line in text.splitlines(keepends=True) if line.endswith("\n")]
+
+
 def end_group(pgid, timeout=10):
     """Waits for the processes left in a process group to end, then kills any that remain."""
     deadline = time.monotonic() + timeout
@@ -227,19 +237,21 @@ class Desktop:
 
 
 class DemoServer:
-    """tests/demo/server.py on 127.0.0.1:port, logging to a file that the waits read."""
+    """tests/demo/server.py on 127.0.0.1:port, logging to a file that the waits read. Its
+    standard error goes where `stderr` says (as for subprocess), by default the caller's."""
 
-    def __init__(self, script, port, log):
+    def __init__(self, script, port, log, stderr=None):
         self.script = script
         self.port = port
         self.log = pathlib.Path(log)
+        self.stderr = stderr
 
     def __enter__(self):
         self.log.touch()
         with contextlib.ExitStack() as stack:
             server = stack.enter_context(process(
                 [sys.executable, str(self.script), "--port", str(self.port), "--log", str(self.log)],
-                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE))
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=self.stderr))
             self.url = read_line(server.stdout.fileno(), server, "the demo server to listen")
             self._stack = stack.pop_all()
         return self
@@ -249,8 +261,7 @@ class DemoServer:
 
     def entries(self):
         """Every complete line of the log so far, parsed."""
-        text = self.log.read_text(encoding="utf-8")
-        return [json.loads(line) for line in text.splitlines(keepends=True) if line.endswith("\n")]
+        return json_lines(self.log)
 
     def mark(self):
         """A position in the log: waits given it look only at later entries."""
@@ -271,6 +282,58 @@ class DemoServer:
         """The JSON of the first report of the given event (that also satisfies `where`)."""
         return wait_until(lambda: next((r for r in self.reports(event, since) if where(r)), None),
                           what or f'the page to report "{event}"')
+
+
+class LaunchLog:
+    """What the shell asked the system browser launcher to open: the recording launcher
+    (tests/e2e/recording-launcher) appends the arguments of each run, as a JSON list, to this
+    file."""
+
+    def __init__(self, path):
+        self.path = pathlib.Path(path)
+
+    def entries(self):
+        return json_lines(self.path)
+
+    def wait_for(self, count, what=None):
+        """The entries, once there are at least `count` of them."""
+        def enough():
+            entries = self.entries()
+            return entries if len(entries) >= count else None
+        return wait_until(enough, what or f"{count} run(s) of the launcher")
+
+
+class LinksPage:
+    """The demo app's link checks (/app/links.html), which the app page links to. Each check
+    runs on a key press and then reports "check"; the page's "loaded" report names the keys."""
+
+    PATH = "/app/links.html"
+
+    def __init__(self, window, server, app_url):
+        self.window = window
+        self.server = server
+        self.url = f"{app_url}{self.PATH}"
+        self.keys = {}
+
+    def open(self):
+        """Follows the app page's link to the checks with the keyboard, as a user would: Tab to
+        the page's first link, then Return. Call once the app page has loaded. Returns the
+        checks page's "loaded" report."""
+        since = self.server.mark()
+        self.window.press("Tab")
+        self.window.press("Return")
+        loaded = self.server.wait_for_report(
+            "loaded", 'the link checks to report "loaded"', since,
+            where=lambda r: urllib.parse.urlsplit(r["location"]).path == self.PATH)
+        self.keys = loaded["keys"]
+        return loaded
+
+    def run(self, name):
+        """Runs one check and returns its report."""
+        since = self.server.mark()
+        self.window.press(self.keys[name])
+        return self.server.wait_for_report("check", f'the check "{name}" to report', since,
+                                           where=lambda r: r["name"] == name)
 
 
 class Profile:
@@ -386,11 +449,13 @@ class Shell:
     stdio: "files", standard output and error go to files in `logs`; "inherit", the caller's;
     "closed", it starts with descriptors 0, 1 and 2 not open at all."""
 
-    def __init__(self, binary, env, logs=None, stdio="files"):
+    def __init__(self, binary, env, logs=None, stdio="files", launches=None):
         self.binary = binary
         self.env = env
         self.logs = pathlib.Path(logs) if logs else None
         self.stdio = stdio
+        # The LaunchLog that the environment names, if any.
+        self.launches = launches
 
     def __enter__(self):
         args = [str(self.binary)]
@@ -423,15 +488,19 @@ class Shell:
     def running(self):
         return self.process.poll() is None
 
+    def windows(self):
+        """The ids of the shell's windows on the screen."""
+        out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)], self.env,
+                  check=False)
+        return [f"0x{int(i):x}" for i in out.split()]
+
     def window(self):
         """The shell's window, once it is on the screen with its decoration."""
         def shown():
             if not self.running():
                 raise AssertionError(f"the shell ended with status {self.process.returncode} "
                                      "before showing a window")
-            out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)], self.env,
-                      check=False)
-            ids = [f"0x{int(i):x}" for i in out.split()]
+            ids = self.windows()
             if len(ids) > 1:
                 raise AssertionError(f"the shell shows {len(ids)} windows, not one")
             window = Window(ids[0], self.env) if ids else None
@@ -458,11 +527,17 @@ class Config:
     shell: pathlib.Path
     server: pathlib.Path
     app_url: str
+    # The launcher the shell was built with: program, then fixed arguments.
+    launcher: tuple
     artifacts: pathlib.Path
 
     @property
     def port(self):
         return urllib.parse.urlsplit(self.app_url).port
+
+    def launch(self, url):
+        """The arguments the recording launcher records when the shell hands it `url`."""
+        return [*self.launcher[1:], url]
 
 
 CONFIG = None
@@ -490,10 +565,14 @@ class ShellTestCase(unittest.TestCase):
         self._stack = stack
         self.runs = 0
 
-    def start_shell(self, profile=None, stdio="files"):
-        """Starts the shell (ended when the test ends, if it is still running)."""
+    def start_shell(self, profile=None, stdio="files", launch_status=0):
+        """Starts the shell (ended when the test ends, if it is still running). Its launcher
+        records each run in the shell's LaunchLog, kept with the shell's output, and ends with
+        `launch_status`."""
         self.runs += 1
         profile = profile or self.new_profile()
+        logs = self.artifacts / f"shell-{self.runs}"
+        launches = LaunchLog(logs / "launches.jsonl")
         env = {
             **self.desktop.env,
             **profile.env(),
@@ -502,8 +581,11 @@ class ShellTestCase(unittest.TestCase):
             "NO_AT_BRIDGE": "1",
             # The test build may be sanitised; WebKit's own allocations are not ours to judge.
             "ASAN_OPTIONS": "detect_leaks=0",
+            "VORNAKE_TEST_LAUNCH_LOG": str(launches.path),
+            "VORNAKE_TEST_LAUNCH_STATUS": str(launch_status),
         }
-        shell = Shell(self.config.shell, env, self.artifacts / f"shell-{self.runs}", stdio)
+        logs.mkdir(parents=True, exist_ok=True)
+        shell = Shell(self.config.shell, env, logs, stdio, launches)
         return self._stack.enter_context(shell)
 
     def new_profile(self):
@@ -515,10 +597,23 @@ class ShellTestCase(unittest.TestCase):
             "loaded", 'the app page to report "loaded"', since,
             where=lambda r: urllib.parse.urlsplit(r["location"]).path == "/app")
 
+    def open_link_checks(self, **shell_options):
+        """Starts the shell (with `shell_options`) and follows the app page's link to the link
+        checks. Returns the shell, the LinksPage and its "loaded" report."""
+        shell = self.start_shell(**shell_options)
+        page = LinksPage(shell.window(), self.server, self.config.app_url)
+        self.wait_until_loaded()
+        return shell, page, page.open()
+
     def stop(self, shell, sig=signal.SIGTERM):
         """Ends the shell with a signal and checks that it exits normally, status 0."""
         shell.signal(sig)
         self.assertEqual(shell.wait_exit(), 0, f"exit status after {sig.name}")
+
+    def assert_silent(self, shell):
+        """Checks that the shell wrote nothing on standard output or error."""
+        self.assertEqual(shell.stdout(), "", "standard output")
+        self.assertEqual(shell.stderr(), "", "standard error")
 
 
 def exit_on_sigterm():
@@ -533,9 +628,13 @@ def main():
     parser.add_argument("--shell", type=pathlib.Path, required=True, help="the shell binary")
     parser.add_argument("--server", type=pathlib.Path, required=True, help="tests/demo/server.py")
     parser.add_argument("--app-url", required=True, help="the app address the shell was built with")
+    parser.add_argument("--launcher", action="append", required=True,
+                        help="the launcher the shell was built with, one option per element "
+                             "(program, then fixed arguments; write --launcher=ARG)")
     parser.add_argument("--artifacts", type=pathlib.Path, required=True,
                         help="folder for screenshots, logs and output")
     args, rest = parser.parse_known_args()
-    CONFIG = Config(args.shell.resolve(), args.server.resolve(), args.app_url, args.artifacts.resolve())
+    CONFIG = Config(args.shell.resolve(), args.server.resolve(), args.app_url,
+                    tuple(args.launcher), args.artifacts.resolve())
     exit_on_sigterm()
     unittest.main(argv=[sys.argv[0], *rest])

@@ -58,8 +58,7 @@ class MainWindowTest(harness.ShellTestCase):
         self.assertEqual(window.titles(), {"WM_NAME": "Vornake", "_NET_WM_NAME": "Vornake"})
 
         self.stop(shell)
-        self.assertEqual(shell.stdout(), "", "standard output")
-        self.assertEqual(shell.stderr(), "", "standard error")
+        self.assert_silent(shell)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,8 @@
-// The demo app tells the test server what it sees: every report is a JSON object with an
-// "event" name, posted to /report.
+// The demo app's chat page: it reports (report.js) its load, session, title and keys.
 "use strict";
 
 const SESSION_COOKIE = "vornake_demo_session";
 const DEVICE_KEY = "vornake_demo_device";
-
-function report(event, details) {
-  const body = JSON.stringify({ event, ...details });
-  fetch("/report", { method: "POST", body, keepalive: true });
-}
 
 function cookieValue(name) {
   const prefix = name + "=";

@@ -1,0 +1,102 @@
+// The link checks. Each runs on a key press, so that the page acts with a user's gesture (WebKit
+// opens windows only then), and then reports "check" with its name and what it saw. The "loaded"
+// report lists the key of each check.
+"use strict";
+
+// The same demo server under another host name: it would serve the page, but the shell must
+// not load it, since the host is not the app's.
+const OTHER_PAGE = `http://localhost:${location.port}/app/other.html`;
+const frames = document.getElementById("frames");
+
+function follow(href, target = "") {
+  const link = document.createElement("a");
+  link.href = href;
+  link.target = target;
+  document.body.append(link);
+  link.click();
+}
+
+// Submits a GET form with the given fields.
+function submit(action, fields, target = "") {
+  const form = document.createElement("form");
+  form.action = action;
+  form.target = target;
+  for (const [name, value] of Object.entries(fields)) {
+    const input = document.createElement("input");
+    input.name = name;
+    input.value = value;
+    form.append(input);
+  }
+  document.body.append(form);
+  form.submit();
+}
+
+// Adds a frame and resolves once it has loaded.
+function addFrame(src) {
+  const frame = document.createElement("iframe");
+  const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
+  frame.src = src;
+  frames.append(frame);
+  return loaded;
+}
+
+// Where each frame is; null for one the page may not look into.
+function frameLocations() {
+  return Array.from(frames.querySelectorAll("iframe"), (frame) => {
+    try {
+      return frame.contentWindow.location.href;
+    } catch {
+      return null;
+    }
+  });
+}
+
+// Each check acts at once, inside the key press, and returns (or resolves to) what it saw.
+const CHECKS = {
+  "link-other-host": () => follow(`${OTHER_PAGE}?via=link`),
+  "link-mailto": () => follow("mailto:team@example.com?subject=Hello"),
+  "form-other-host": () => submit(OTHER_PAGE, { via: "form", q: "a b&c" }),
+  "script-other-host": () => {
+    location.href = `${OTHER_PAGE}?via=script`;
+  },
+  "frame-other-host": () => {
+    addFrame(`${OTHER_PAGE}?via=frame`);
+  },
+  "frame-other-host-again": () => {
+    const frame = frames.querySelector("iframe");
+    frame.src = frame.src;
+  },
+  "local-frames": async () => {
+    await Promise.all([addFrame("about:blank"), addFrame("data:text/html,<p>data frame</p>")]);
+    return { frames: frameLocations() };
+  },
+  "blank-link": () => follow("/app/other.html?via=blank-link", "_blank"),
+  "blank-form": () => submit("/app/other.html", { via: "blank-form" }, "_blank"),
+  "open-app-host": () => ({ opened: window.open("/app/other.html?via=open") !== null }),
+  "open-without-url": () => {
+    const opened = window.open();
+    if (opened !== null) opened.location = "/app/other.html?via=open-later";
+    return { opened: opened !== null };
+  },
+  "alive": () => ({ location: location.href, frames: frameLocations() }),
+};
+
+const KEYS = "123456789abcdefghij";
+const checkOfKey = new Map(Object.keys(CHECKS).map((name, i) => [KEYS[i], name]));
+
+for (const [key, name] of checkOfKey) {
+  const item = document.createElement("li");
+  item.textContent = `${key}: ${name}`;
+  document.getElementById("keys").append(item);
+}
+
+window.addEventListener("keydown", (event) => {
+  const name = checkOfKey.get(event.key);
+  if (name === undefined) return;
+  Promise.resolve(CHECKS[name]()).then((seen) => report("check", { name, ...seen }));
+});
+
+window.addEventListener("load", () => {
+  const keys = Object.fromEntries(Array.from(checkOfKey, ([key, name]) => [name, key]));
+  report("loaded", { location: location.href, keys });
+});
