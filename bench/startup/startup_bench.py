@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Whole-process start-up benchmark: the test build of the shell against the reference program (a
+bare GTK + WebKitGTK window on the same page), run in turns under Xvfb with openbox against the
+demo web app. Each run starts with an empty home folder and empty XDG folders (a first start:
+no profile, no caches), for both programs alike.
+
+Per run it measures:
+- load: from just before the process is spawned to the demo page's "loaded" report (sent from
+  the window's load event) reaching the server. Both ends are wall-clock readings of the same
+  machine: the server stamps the report as it arrives, so the figure does not depend on how
+  often this driver polls the log, and the driver can poll slowly and leave the CPU to WebKit.
+- PSS: /proc/PID/smaps_rollup summed over the process and all its descendants (WebKit's web and
+  network processes), read a fixed settle time after the load.
+Then it sends SIGTERM and waits until the process and its children have ended.
+
+Prints every run, the medians and the ratios shell / reference. Exits 0, or 1 when a run does
+not load the page within the harness's deadline."""
+
+import argparse
+import collections
+import contextlib
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+import harness  # noqa: E402
+
+# Time between the load and the memory reading, the same for both programs: lets the web
+# process finish the work that follows the load event (first paint, the page's reports).
+SETTLE = 1.0
+
+
+def descendants(pid):
+    """pid and every process below it, found through the parent links in /proc."""
+    children = collections.defaultdict(list)
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = (entry / "stat").read_text()
+        except OSError:  # ended meanwhile
+            continue
+        # "pid (comm) state ppid ...": comm may hold spaces and parentheses.
+        children[int(stat[stat.rindex(")") + 2:].split()[1])].append(int(entry.name))
+    found, pending = [], [pid]
+    while pending:
+        found.append(pending.pop())
+        pending.extend(children[found[-1]])
+    return found
+
+
+def pss_kib(pid):
+    """The process's proportional set size in KiB; 0 when it has ended."""
+    try:
+        text = pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text()
+    except OSError:
+        return 0
+    return sum(int(line.split()[1]) for line in text.splitlines() if line.startswith("Pss:"))
+
+
+def program_name(pid):
+    """The file name of the program the process runs (comm would cut it to 15 characters)."""
+    try:
+        return pathlib.Path(os.readlink(f"/proc/{pid}/exe")).name
+    except OSError:
+        return "?"
+
+
+def is_app_loaded(entry):
+    report = entry.get("report") or {}
+    return (report.get("event") == "loaded"
+            and urllib.parse.urlsplit(report.get("location", "")).path == "/app")
+
+
+def measure(name, command, desktop, server, workdir):
+    """One run of a program on a fresh profile: (load seconds, {program: PSS KiB})."""
+    since = server.mark()
+    with tempfile.TemporaryDirectory(prefix=f"{name}-", dir=workdir) as root:
+        profile = harness.Profile(pathlib.Path(root) / "profile")
+        env = {**desktop.env, **profile.env(), "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1"}
+        if "ASAN_OPTIONS" in os.environ:
+            env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"]
+        output = pathlib.Path(root) / "output"
+        with open(output, "wb") as log:
+            spawned = time.time()
+            with harness.process(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                 stderr=log) as child:
+                def loaded():
+                    if child.poll() is not None:
+                        raise AssertionError(
+                            f"{name} ended with status {child.returncode} before the page "
+                            f"loaded:\n{output.read_text(errors='replace')}")
+                    return next((e for e in server.entries()[since:] if is_app_loaded(e)), None)
+                load = harness.wait_until(loaded, f"{name} to load the app page")["time"] - spawned
+                time.sleep(SETTLE)
+                processes = descendants(child.pid)
+                memory = collections.Counter()
+                for pid in processes:
+                    memory[program_name(pid)] += pss_kib(pid)
+            # Leaving process() sent SIGTERM and waited for the process group; a descendant
+            # may have left the group, so each is waited for.
+            harness.wait_until(lambda: not any(os.path.exists(f"/proc/{pid}") for pid in processes),
+                               f"the processes of {name} to end")
+    return load, memory
+
+
+def mib(kib):
+    return kib / 1024
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--shell", type=pathlib.Path, required=True,
+                        help="the test build of the shell (vornake-test-shell)")
+    parser.add_argument("--reference", type=pathlib.Path, required=True,
+                        help="the reference program (startup_reference)")
+    parser.add_argument("--server", type=pathlib.Path,
+                        default=ROOT / "tests" / "demo" / "server.py",
+                        help="the demo web app's server (default: %(default)s)")
+    parser.add_argument("--app-url", default="http://127.0.0.1:47615",
+                        help="the app address the shell was built with (default: %(default)s)")
+    parser.add_argument("--runs", type=int, default=5, help="runs of each program (default: 5)")
+    args = parser.parse_args()
+    if args.runs < 1:
+        parser.error("--runs must be at least 1")
+    return args
+
+
+def main():
+    args = parse_args()
+    harness.exit_on_sigterm()
+    programs = {
+        "shell": [str(args.shell.resolve())],
+        "reference": [str(args.reference.resolve()), urllib.parse.urljoin(args.app_url, "/app")],
+    }
+    port = urllib.parse.urlsplit(args.app_url).port
+    results = {name: [] for name in programs}
+    with contextlib.ExitStack() as stack:
+        workdir = pathlib.Path(stack.enter_context(
+            tempfile.TemporaryDirectory(prefix="vornake-startup-")))
+        desktop = stack.enter_context(harness.Desktop(workdir / "desktop"))
+        stack.enter_context(harness.port_lock(port))
+        # The server reports every connection that a program's end resets: noise here.
+        server_errors = stack.enter_context(open(workdir / "server-stderr", "wb"))
+        server = stack.enter_context(harness.DemoServer(
+            args.server.resolve(), port, workdir / "server.log", stderr=server_errors))
+        print(f"{'run':>3}  {'program':<9}  {'load ms':>7}  {'PSS MiB':>7}  PSS MiB by process",
+              flush=True)
+        for run in range(1, args.runs + 1):
+            for name, command in programs.items():
+                try:
+                    load, memory = measure(name, command, desktop, server, workdir)
+                except AssertionError as failure:
+                    print(f"startup_bench: run {run}: {failure}", file=sys.stderr)
+                    return 1
+                pss = sum(memory.values())
+                results[name].append((load, pss))
+                parts = ", ".join(f"{program} {mib(kib):.1f}"
+                                  for program, kib in sorted(memory.items()))
+                print(f"{run:>3}  {name:<9}  {load * 1000:>7.0f}  {mib(pss):>7.1f}  {parts}",
+                      flush=True)
+
+    print()
+    medians = {}
+    for name, runs in results.items():
+        medians[name] = (statistics.median(load for load, _ in runs),
+                         statistics.median(pss for _, pss in runs))
+        print(f"median {name:<9}  load {medians[name][0] * 1000:.0f} ms  "
+              f"PSS {mib(medians[name][1]):.1f} MiB")
+    (shell_load, shell_pss), (reference_load, reference_pss) = medians.values()
+    print(f"shell / reference  load {shell_load / reference_load:.3f}  "
+          f"PSS {shell_pss / reference_pss:.3f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
