@@ -9,16 +9,14 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/error.h"
 #include "platform/geometry.h"
 #include "platform/navigation.h"
+#include "platform/window.h"
 
 namespace vornake::platform {
-
-// A failure of the window shell, with a text for people.
-struct Error {
-  std::string text;
-};
 
 // What the window shell needs of the application's identity.
 struct ApplicationIdentity {
@@ -52,9 +50,12 @@ class Application {
   struct Events {
     // Runs once, on the main thread, when the event loop is running.
     std::function<void(Application&)> ready;
+    // Runs on the main thread for every window right after it has been created, before the
+    // creating call returns. The window is shown by then.
+    std::function<void(Window&)> window_created;
     // Runs once, on the main thread, when the application ends: after its last window has
     // closed, or when it is told to quit. The process then exits with status 0.
-    std::function<void()> exit;
+    std::function<void(Application&)> exit;
   };
 
   virtual ~Application() = default;
@@ -62,6 +63,9 @@ class Application {
   // Creates a window with its web view, shows and focuses it. The window shell owns it.
   virtual std::expected<void, Error> create_window(const WindowSettings& window,
                                                    const WebViewSettings& web_view) = 0;
+
+  // The open windows.
+  virtual std::vector<Window*> windows() = 0;
 
   // Runs the event loop on the calling thread, the main thread. The process ends from
   // inside it.

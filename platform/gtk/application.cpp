@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/icon.h"
@@ -39,8 +40,20 @@ class ShellApplication final : public Application {
     if (!created) {
       return std::unexpected(created.error());
     }
-    windows_.emplace(window.label, std::move(*created));
+    Window& added = *windows_.emplace(window.label, std::move(*created)).first->second;
+    if (events_.window_created) {
+      events_.window_created(added);
+    }
     return {};
+  }
+
+  std::vector<platform::Window*> windows() override {
+    std::vector<platform::Window*> open;
+    open.reserve(windows_.size());
+    for (const auto& [label, window] : windows_) {
+      open.push_back(window.get());
+    }
+    return open;
   }
 
   [[noreturn]] void run(Events events) override {
@@ -52,7 +65,7 @@ class ShellApplication final : public Application {
     }
     gtk_main();
     if (events_.exit) {
-      events_.exit();
+      events_.exit(*this);
     }
     end_process();
   }

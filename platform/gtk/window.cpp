@@ -1,9 +1,11 @@
 #include "platform/gtk/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "platform/geometry.h"
+#include "platform/gtk/frame.h"
 #include "platform/gtk/monitor.h"
 #include "platform/gtk/web_view.h"
 
@@ -49,7 +51,8 @@ std::expected<std::unique_ptr<Window>, Error> Window::create(const WindowSetting
     return std::unexpected(Error{"cannot create a window"});
   }
   // From here on the Window destroys the native window on every failure.
-  std::unique_ptr<Window> created(new Window(take_ref(GTK_WINDOW(toplevel)), std::move(destroyed)));
+  std::unique_ptr<Window> created(
+      new Window(window.label, take_ref(GTK_WINDOW(toplevel)), std::move(destroyed)));
   GtkWindow* native = created->window_.get();
 
   // The title is fixed: the page's title is never connected to it.
@@ -65,26 +68,175 @@ std::expected<std::unique_ptr<Window>, Error> Window::create(const WindowSetting
     return std::unexpected(view.error());
   }
   gtk_container_add(GTK_CONTAINER(native), GTK_WIDGET(view->get()));
-  gtk_widget_show_all(toplevel);
+  gtk_widget_show_all(GTK_WIDGET(view->get()));
+  // Runs the event loop until the window is mapped. The window manager has framed and placed
+  // it by then, so what is read from it and asked of it from now on is what the user sees;
+  // before that, GDK answers with the window's own geometry or the frame's half-built one.
+  gtk_widget_show_now(toplevel);
+  created->known_size_ = created->current_inner_size();
+  created->known_position_ = frame_position(native).value_or(PhysicalPosition{});
   gtk_window_present(native);
   return created;
 }
 
-Window::Window(GObjectPtr<GtkWindow> window, std::function<void()> destroyed)
-    : window_(std::move(window)),
-      destroyed_(std::move(destroyed)),
-      destroy_handler_(g_signal_connect(window_.get(), "destroy", G_CALLBACK(on_destroy), this)) {}
+Window::Window(std::string label, GObjectPtr<GtkWindow> window, std::function<void()> destroyed)
+    : label_(std::move(label)), window_(std::move(window)), destroyed_(std::move(destroyed)) {
+  handlers_ = {
+      g_signal_connect(window_.get(), "destroy", G_CALLBACK(on_destroy), this),
+      g_signal_connect(window_.get(), "configure-event", G_CALLBACK(on_configure), this),
+      g_signal_connect(window_.get(), "delete-event", G_CALLBACK(on_delete), this),
+  };
+}
 
 Window::~Window() {
-  g_signal_handler_disconnect(window_.get(), destroy_handler_);
+  for (const gulong handler : handlers_) {
+    g_signal_handler_disconnect(window_.get(), handler);
+  }
   // A no-op when the window is already being destroyed.
   gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
+
+std::string_view Window::label() const { return label_; }
+
+std::expected<PhysicalSize, Error> Window::inner_size() const { return current_inner_size(); }
+
+std::expected<PhysicalPosition, Error> Window::outer_position() const {
+  return frame_position(window_.get());
+}
+
+std::expected<bool, Error> Window::is_maximized() const {
+  return gtk_window_is_maximized(window_.get()) != FALSE;
+}
+
+std::expected<bool, Error> Window::is_minimized() const {
+  return has_state(GDK_WINDOW_STATE_ICONIFIED);
+}
+
+std::expected<bool, Error> Window::is_visible() const {
+  return gtk_widget_get_visible(GTK_WIDGET(window_.get())) != FALSE;
+}
+
+std::expected<bool, Error> Window::is_decorated() const {
+  return gtk_window_get_decorated(window_.get()) != FALSE;
+}
+
+std::expected<bool, Error> Window::is_resizable() const {
+  return gtk_window_get_resizable(window_.get()) != FALSE;
+}
+
+std::expected<bool, Error> Window::is_fullscreen() const {
+  return has_state(GDK_WINDOW_STATE_FULLSCREEN);
+}
+
+std::expected<std::vector<Monitor>, Error> Window::monitors() const {
+  return gtk::monitors(gtk_widget_get_display(GTK_WIDGET(window_.get())));
+}
+
+std::expected<void, Error> Window::set_decorations(bool decorated) {
+  gtk_window_set_decorated(window_.get(), decorated);
+  return {};
+}
+
+std::expected<void, Error> Window::set_outer_position(PhysicalPosition position) {
+  const double scale = scale_factor();
+  gtk_window_move(window_.get(), to_gtk(position.x / scale), to_gtk(position.y / scale));
+  // Asked for, so known: the configure event that carries it out reports nothing.
+  known_position_ = position;
+  return {};
+}
+
+std::expected<void, Error> Window::set_inner_size(PhysicalSize size) {
+  const double scale = scale_factor();
+  // GTK takes no side under one pixel; its minimum size then applies.
+  gtk_window_resize(window_.get(), std::max(1, to_gtk(size.width / scale)),
+                    std::max(1, to_gtk(size.height / scale)));
+  // GTK would send the new size to the window manager only when it next lays the window out,
+  // after any request that follows (a maximize would then keep the old size to return to).
+  gtk_container_check_resize(GTK_CONTAINER(window_.get()));
+  known_size_ = size;
+  return {};
+}
+
+std::expected<void, Error> Window::maximize() {
+  gtk_window_maximize(window_.get());
+  return {};
+}
+
+std::expected<void, Error> Window::set_fullscreen(bool fullscreen) {
+  if (fullscreen) {
+    gtk_window_fullscreen(window_.get());
+  } else {
+    gtk_window_unfullscreen(window_.get());
+  }
+  return {};
+}
+
+std::expected<void, Error> Window::show() {
+  gtk_widget_show(GTK_WIDGET(window_.get()));
+  return {};
+}
+
+std::expected<void, Error> Window::set_focus() {
+  gtk_window_present(window_.get());
+  return {};
+}
+
+void Window::listen(WindowEvents events) { listeners_.push_back(std::move(events)); }
+
+int Window::scale_factor() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_.get())); }
+
+// Without client-side decorations GTK's window size is the content's, in logical pixels.
+PhysicalSize Window::current_inner_size() const {
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_.get(), &width, &height);
+  const int scale = scale_factor();
+  return {width * scale, height * scale};
+}
+
+// The state GDK keeps from the window manager's replies; an unrealized window has none.
+bool Window::has_state(GdkWindowState state) const {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+  return native != nullptr && (gdk_window_get_state(native) & state) != 0;
+}
+
+template <typename Event, typename... Args>
+void Window::notify(Event WindowEvents::*event, const Args&... args) {
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    if (const Event& handler = listeners_[i].*event) {
+      handler(args...);
+    }
+  }
 }
 
 void Window::on_destroy(GtkWidget*, gpointer self) {
   // The handler may destroy this Window, so it runs from a local copy.
   auto destroyed = std::move(static_cast<Window*>(self)->destroyed_);
   destroyed();
+}
+
+// Every change of the window's size or place, by the window manager or the user, arrives as a
+// configure event. Its coordinates are the content's, not the frame's, so the geometry is read
+// from the window instead, and only a difference from what is known is reported.
+gboolean Window::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  auto& window = *static_cast<Window*>(self);
+  if (const PhysicalSize size = window.current_inner_size(); size != window.known_size_) {
+    window.known_size_ = size;
+    window.notify(&WindowEvents::resized, size);
+  }
+  if (const auto position = frame_position(window.window_.get());
+      position && *position != window.known_position_) {
+    window.known_position_ = *position;
+    window.notify(&WindowEvents::moved, *position);
+  }
+  return FALSE;
+}
+
+// The window manager's close button or a close request: the listeners run while the window
+// still exists, then GTK destroys it.
+gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<Window*>(self)->notify(&WindowEvents::close_requested);
+  return FALSE;
 }
 
 }  // namespace vornake::platform::gtk

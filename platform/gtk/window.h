@@ -4,36 +4,81 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/window.h"
 
 namespace vornake::platform::gtk {
 
-class Window {
+class Window final : public platform::Window {
  public:
-  // Creates the window and its web view in `context`, shows and focuses it. `destroyed` runs
-  // when the native window is destroyed (the user closed it); it may destroy this object.
+  // Creates the window and its web view in `context`, shows it, waits until the window
+  // manager has put it on the screen, and focuses it. `destroyed` runs when the native window
+  // is destroyed (the user closed it); it may destroy this object.
   static std::expected<std::unique_ptr<Window>, Error> create(const WindowSettings& window,
                                                               const WebViewSettings& web_view,
                                                               WebKitWebContext* context,
                                                               std::function<void()> destroyed);
 
   // Destroys the native window unless it is already being destroyed; `destroyed` does not run.
-  ~Window();
+  ~Window() override;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
- private:
-  Window(GObjectPtr<GtkWindow> window, std::function<void()> destroyed);
-  static void on_destroy(GtkWidget* widget, gpointer self);
+  std::string_view label() const override;
 
+  std::expected<PhysicalSize, Error> inner_size() const override;
+  std::expected<PhysicalPosition, Error> outer_position() const override;
+  std::expected<bool, Error> is_maximized() const override;
+  std::expected<bool, Error> is_minimized() const override;
+  std::expected<bool, Error> is_visible() const override;
+  std::expected<bool, Error> is_decorated() const override;
+  std::expected<bool, Error> is_resizable() const override;
+  std::expected<bool, Error> is_fullscreen() const override;
+  std::expected<std::vector<Monitor>, Error> monitors() const override;
+
+  std::expected<void, Error> set_decorations(bool decorated) override;
+  std::expected<void, Error> set_outer_position(PhysicalPosition position) override;
+  std::expected<void, Error> set_inner_size(PhysicalSize size) override;
+  std::expected<void, Error> maximize() override;
+  std::expected<void, Error> set_fullscreen(bool fullscreen) override;
+  std::expected<void, Error> show() override;
+  std::expected<void, Error> set_focus() override;
+
+  void listen(WindowEvents events) override;
+
+ private:
+  Window(std::string label, GObjectPtr<GtkWindow> window, std::function<void()> destroyed);
+
+  int scale_factor() const;
+  PhysicalSize current_inner_size() const;
+  bool has_state(GdkWindowState state) const;
+  // Calls `event` of every listener that has one.
+  template <typename Event, typename... Args>
+  void notify(Event WindowEvents::*event, const Args&... args);
+
+  static void on_destroy(GtkWidget* widget, gpointer self);
+  static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+
+  std::string label_;
   GObjectPtr<GtkWindow> window_;
   std::function<void()> destroyed_;
-  gulong destroy_handler_ = 0;
+  std::vector<gulong> handlers_;
+  // A deque keeps the listeners in place while one of them adds another.
+  std::deque<WindowEvents> listeners_;
+  // The geometry last reported to the listeners, or asked for by this program: configure
+  // events report only a difference from it.
+  PhysicalSize known_size_;
+  PhysicalPosition known_position_;
 };
 
 }  // namespace vornake::platform::gtk

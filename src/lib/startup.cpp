@@ -14,6 +14,7 @@
 #include "src/lib/process.h"
 #include "src/lib/setup_step.h"
 #include "src/lib/threads.h"
+#include "window_state/persistence.h"
 
 namespace vornake {
 
@@ -64,6 +65,8 @@ void run_shell(std::string_view app_url, std::span<const std::string_view> launc
   const SetupStep setup(std::move(address->start_url), std::move(address->app_host),
                         std::string(identity.product_name()), SystemBrowser(launcher));
 
+  // Loads the window state file; every window is restored and tracked from its creation on.
+  window_state::Persistence window_state({.identifier = std::string(identity.identifier())});
   auto application = platform::create_application(for_window_shell(identity));
   if (!application) fatal_stop(fill("error while running Vornake: {}", {application.error().text}));
 
@@ -77,7 +80,10 @@ void run_shell(std::string_view app_url, std::span<const std::string_view> launc
                       {fill("error encountered during setup hook: {}", {created.error().text})}));
                 }
               },
-          .exit = {},
+          .window_created =
+              [&window_state](platform::Window& window) { window_state.window_created(window); },
+          .exit = [&window_state](
+                      platform::Application& ending) { window_state.on_exit(ending.windows()); },
       });
   // run() ends the process; the compiler cannot see that through the virtual call.
   std::unreachable();

@@ -443,6 +443,26 @@ class Window:
         """Asks the window manager to close the window, as its close button does."""
         run(["wmctrl", "-i", "-c", self.id], self.env)
 
+    def request_position(self, x, y, tool="xdotool"):
+        """Asks the window manager to move the window so that its frame's top-left corner is at
+        (x, y), as a program (xdotool) or a pager (wmctrl) would."""
+        if tool == "xdotool":
+            run(["xdotool", "windowmove", self.id, str(x), str(y)], self.env)
+        else:
+            run(["wmctrl", "-i", "-r", self.id, "-e", f"0,{x},{y},-1,-1"], self.env)
+
+    def set_maximized(self, maximized):
+        """Asks the window manager to maximize the window, or to restore it, as the title bar's
+        button does."""
+        action = "add" if maximized else "remove"
+        run(["wmctrl", "-i", "-r", self.id, "-b", f"{action},maximized_vert,maximized_horz"],
+            self.env)
+
+    def states(self):
+        """The window manager's states of the window (_NET_WM_STATE), without the prefix."""
+        atoms = (atom.strip() for atom in (self._property("_NET_WM_STATE") or "").split(","))
+        return {atom.removeprefix("_NET_WM_STATE_") for atom in atoms if atom}
+
 
 class Shell:
     """The shell binary running with the given environment (which holds the DISPLAY).
@@ -604,6 +624,14 @@ class ShellTestCase(unittest.TestCase):
         page = LinksPage(shell.window(), self.server, self.config.app_url)
         self.wait_until_loaded()
         return shell, page, page.open()
+
+    def caught_up(self, window):
+        """Types a key into the window and waits for the page to report it. X delivers a
+        client's events in order, so by then the shell has handled every earlier event about
+        its window, such as the window manager's report of a move it has made."""
+        since = self.server.mark()
+        window.press("k")
+        self.server.wait_for_report("key", 'the page to report the key "k"', since)
 
     def stop(self, shell, sig=signal.SIGTERM):
         """Ends the shell with a signal and checks that it exits normally, status 0."""
