@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "url/ascii.h"
 #include "url/idna.h"
 #include "url/ipv4.h"
 #include "url/ipv6.h"
@@ -25,8 +26,6 @@ bool is_forbidden_domain_code_point(char c) {
 bool is_ascii(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-char ascii_lowercase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
 
 // The URL Standard's domain parser with beStrict false. An ASCII domain is only lowercased,
 // whatever UTS #46 would say of its "xn--" labels, as browsers do; any other domain goes

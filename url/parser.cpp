@@ -10,6 +10,7 @@
 #include <charconv>
 #include <optional>
 
+#include "url/ascii.h"
 #include "url/host.h"
 #include "url/percent_encoding.h"
 #include "url/scheme.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr char ascii_lowercase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 constexpr bool is_tab_or_newline(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool is_c0_control_or_space(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -32,19 +32,13 @@ std::string_view trim_c0_control_and_space(std::string_view input) {
   return input;
 }
 
-bool ascii_case_insensitive_equal(std::string_view a, std::string_view b) {
-  return std::ranges::equal(
-      a, b, [](char x, char y) { return ascii_lowercase(x) == ascii_lowercase(y); });
-}
-
 bool is_single_dot_segment(std::string_view segment) {
-  return segment == "." || ascii_case_insensitive_equal(segment, "%2e");
+  return segment == "." || ascii_equal_ignoring_case(segment, "%2e");
 }
 
 bool is_double_dot_segment(std::string_view segment) {
-  return segment == ".." || ascii_case_insensitive_equal(segment, ".%2e") ||
-         ascii_case_insensitive_equal(segment, "%2e.") ||
-         ascii_case_insensitive_equal(segment, "%2e%2e");
+  return segment == ".." || ascii_equal_ignoring_case(segment, ".%2e") ||
+         ascii_equal_ignoring_case(segment, "%2e.") || ascii_equal_ignoring_case(segment, "%2e%2e");
 }
 
 // "C:" or "C|".

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "src/lib/ascii.h"
 #include "src/lib/message.h"
+#include "url/ascii.h"
 
 namespace vornake {
 
@@ -16,7 +16,7 @@ std::expected<AppAddress, std::string> resolve_app_address(std::string_view app_
   if (!parsed->has_host()) return std::unexpected(fill("APP_URL ({}) has no host", {app_url}));
 
   std::string app_host(parsed->hostname());
-  std::ranges::transform(app_host, app_host.begin(), ascii_lowercase);
+  std::ranges::transform(app_host, app_host.begin(), url::ascii_lowercase);
   parsed->set_pathname("/app");
   return AppAddress{std::move(*parsed), std::move(app_host)};
 }

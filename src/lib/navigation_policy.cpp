@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "src/lib/ascii.h"
+#include "url/ascii.h"
 
 namespace vornake {
 
@@ -17,7 +17,7 @@ bool is_external(const url::Url& url, std::string_view app_host) {
   const std::string_view scheme = url.scheme();
   if (std::ranges::find(local_schemes, scheme) != local_schemes.end()) return false;
   if (scheme != "https" && scheme != "http") return true;
-  return !url.has_host() || !ascii_equal_ignoring_case(url.hostname(), app_host);
+  return !url.has_host() || !url::ascii_equal_ignoring_case(url.hostname(), app_host);
 }
 
 bool NavigationHandler::operator()(const url::Url& url) const {

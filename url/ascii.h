@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-namespace vornake {
+namespace vornake::url {
 
 constexpr char ascii_lowercase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -14,4 +14,4 @@ constexpr bool ascii_equal_ignoring_case(std::string_view a, std::string_view b)
   return std::ranges::equal(a, b, {}, ascii_lowercase, ascii_lowercase);
 }
 
-}  // namespace vornake
+}  // namespace vornake::url
