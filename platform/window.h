@@ -11,6 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/geometry.h"
+#include "platform/web_view.h"
 
 namespace vornake::platform {
 
@@ -54,6 +55,9 @@ class Window {
 
   // Adds a listener for the window's events, for as long as the window exists.
   virtual void listen(WindowEvents events) = 0;
+
+  // The window's web view; null for a window without one.
+  virtual WebView* web_view() = 0;
 };
 
 }  // namespace vornake::platform

@@ -1,6 +1,24 @@
-// The entry point: takes no arguments and reads no environment; everything is fixed at
-// build time.
+// The entry point and the one place where the shell is put together: start-up, the window
+// shell this platform builds (create_application, from the backend CMake links in), the
+// setup step and window state persistence. It takes no arguments and reads no environment;
+// everything is fixed at build time.
+#include <string>
+#include <utility>
+
+#include "platform/application.h"
 #include "src/build_config.h"
 #include "src/lib/startup.h"
+#include "src/lib/system_browser.h"
+#include "window_state/persistence.h"
 
-int main() { vornake::run_shell(vornake::build_config::app_url, vornake::build_config::launcher); }
+int main() {
+  using namespace vornake;
+  Startup startup = start(build_config::app_url);
+  const SetupStep setup(std::move(startup.address.start_url), std::move(startup.address.app_host),
+                        std::string(startup.identity.product_name()),
+                        SystemBrowser(build_config::launcher));
+  // Loads the window state file; every window is restored and tracked from its creation on.
+  window_state::Persistence window_state(
+      {.identifier = std::string(startup.identity.identifier())});
+  run(platform::create_application(application_settings(startup)), setup, window_state);
+}

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "url/ascii.h"
+
 namespace vornake::url {
 
 namespace {
@@ -37,8 +39,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view part) {
 bool ends_in_a_number(std::string_view domain) {
   if (domain.ends_with('.')) domain.remove_suffix(1);
   const std::string_view last = domain.substr(domain.rfind('.') + 1);
-  const bool all_digits =
-      !last.empty() && std::ranges::all_of(last, [](char c) { return c >= '0' && c <= '9'; });
+  const bool all_digits = !last.empty() && std::ranges::all_of(last, is_ascii_digit);
   return all_digits || parse_ipv4_number(last).has_value();
 }
 

@@ -4,20 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "url/ascii.h"
+
 namespace vornake::url {
 
 namespace {
 
 constexpr int end_of_input = -1;
-
-int hex_digit_value(int c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -50,8 +43,8 @@ std::expected<Ipv6Address, ParseError> parse_ipv6(std::string_view input) {
 
     unsigned value = 0;
     std::size_t length = 0;
-    while (length < 4 && hex_digit_value(at(pointer)) >= 0) {
-      value = value * 0x10 + static_cast<unsigned>(hex_digit_value(at(pointer)));
+    while (length < 4 && is_ascii_hex_digit(at(pointer))) {
+      value = value * 0x10 + static_cast<unsigned>(ascii_hex_digit_value(at(pointer)));
       ++pointer;
       ++length;
     }
@@ -67,11 +60,11 @@ std::expected<Ipv6Address, ParseError> parse_ipv6(std::string_view input) {
           if (at(pointer) != '.' || numbers_seen >= 4) return failure;
           ++pointer;
         }
-        if (!is_digit(at(pointer))) return failure;
+        if (!is_ascii_digit(at(pointer))) return failure;
         // A number may not have a leading zero.
-        if (at(pointer) == '0' && is_digit(at(pointer + 1))) return failure;
+        if (at(pointer) == '0' && is_ascii_digit(at(pointer + 1))) return failure;
         unsigned ipv4_piece = 0;
-        while (is_digit(at(pointer))) {
+        while (is_ascii_digit(at(pointer))) {
           ipv4_piece = ipv4_piece * 10 + static_cast<unsigned>(at(pointer) - '0');
           if (ipv4_piece > 255) return failure;
           ++pointer;

@@ -20,9 +20,6 @@ namespace vornake::url {
 
 namespace {
 
-constexpr bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
 constexpr bool is_tab_or_newline(char c) { return c == '\t' || c == '\n' || c == '\r'; }
 constexpr bool is_c0_control_or_space(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
@@ -354,9 +351,8 @@ class Parser {
 
   std::expected<State, ParseError> scheme_state() {
     std::size_t end = pointer_;
-    while (end < input_.size() &&
-           (is_ascii_alpha(input_[end]) || is_ascii_digit(input_[end]) || input_[end] == '+' ||
-            input_[end] == '-' || input_[end] == '.')) {
+    while (end < input_.size() && (is_ascii_alphanumeric(input_[end]) || input_[end] == '+' ||
+                                   input_[end] == '-' || input_[end] == '.')) {
       ++end;
     }
     if (end == input_.size() || input_[end] != ':') {

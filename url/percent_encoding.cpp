@@ -1,5 +1,6 @@
 #include "url/percent_encoding.h"
 
+#include "url/ascii.h"
 #include "url/utf8.h"
 
 namespace vornake::url {
@@ -12,13 +13,6 @@ void append_percent_encoded_byte(std::string& out, unsigned char byte) {
   out.push_back('%');
   out.push_back(hex_digits[byte >> 4]);
   out.push_back(hex_digits[byte & 0x0F]);
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -50,9 +44,10 @@ std::string percent_decode(std::string_view input) {
   std::string result;
   result.reserve(input.size());
   for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '%' && i + 2 < input.size() && hex_value(input[i + 1]) >= 0 &&
-        hex_value(input[i + 2]) >= 0) {
-      result.push_back(static_cast<char>(hex_value(input[i + 1]) * 16 + hex_value(input[i + 2])));
+    if (input[i] == '%' && i + 2 < input.size() && is_ascii_hex_digit(input[i + 1]) &&
+        is_ascii_hex_digit(input[i + 2])) {
+      result.push_back(static_cast<char>(ascii_hex_digit_value(input[i + 1]) * 16 +
+                                         ascii_hex_digit_value(input[i + 2])));
       i += 2;
     } else {
       result.push_back(input[i]);

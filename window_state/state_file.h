@@ -28,6 +28,11 @@ std::filesystem::path macos_configuration_directory(const std::filesystem::path&
 std::filesystem::path linux_configuration_directory(
     std::optional<std::string_view> xdg_config_home_variable, const std::filesystem::path& home);
 
+// This system's rule of the two above (macOS ignores XDG_CONFIG_HOME). Defined per platform,
+// in state_file_paths_linux.cpp and state_file_paths_macos.cpp.
+std::filesystem::path configuration_directory(
+    std::optional<std::string_view> xdg_config_home_variable, const std::filesystem::path& home);
+
 struct Paths {
   std::filesystem::path application_directory;  // configuration directory / identifier
   std::filesystem::path file;                   // application_directory / file name

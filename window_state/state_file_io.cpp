@@ -8,18 +8,13 @@
 #include <system_error>
 #include <utility>
 
+#include "support/os_error.h"
+#include "support/write_all.h"
 #include "window_state/state_file.h"
 
 namespace vornake::window_state {
 
 namespace {
-
-// The system's description of `error_number` followed by " (os error N)", as the shell words
-// operating system failures everywhere.
-std::string os_error_text(int error_number) {
-  return std::generic_category().message(error_number) + " (os error " +
-         std::to_string(error_number) + ")";
-}
 
 // Owns a file descriptor.
 class Descriptor {
@@ -76,16 +71,6 @@ int create_beside(const std::filesystem::path& file, std::filesystem::path& crea
   return -1;
 }
 
-// Writes all of `text`: 0, or the error number of the failure.
-int write_all(const Descriptor& descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(descriptor.get(), text.data(), text.size());
-    if (count < 0 && errno != EINTR) return errno;
-    if (count > 0) text.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return 0;
-}
-
 // Gives the new file the permissions of the file it replaces, as replacing the content in
 // place would keep them: 0, or the error number of the failure.
 int keep_permissions(const Descriptor& descriptor, const std::filesystem::path& file) {
@@ -108,19 +93,19 @@ std::expected<void, std::string> store(const Paths& paths, const StateCache& cac
   // New directories get 0777 less the file-creation mask; existing ones are left as they are.
   std::error_code directories;
   std::filesystem::create_directories(paths.application_directory, directories);
-  if (directories) return std::unexpected(os_error_text(directories.value()));
+  if (directories) return std::unexpected(support::os_error_text(directories.value()));
 
   const std::string text = render(cache);
   std::filesystem::path temporary;
   Descriptor descriptor(create_beside(paths.file, temporary));
-  if (!descriptor.valid()) return std::unexpected(os_error_text(errno));
+  if (!descriptor.valid()) return std::unexpected(support::os_error_text(errno));
   int error = keep_permissions(descriptor, paths.file);
-  if (error == 0) error = write_all(descriptor, text);
+  if (error == 0) error = support::write_all(descriptor.get(), text);
   if (const int closed = descriptor.close(); error == 0) error = closed;
   if (error == 0 && ::rename(temporary.c_str(), paths.file.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
-    return std::unexpected(os_error_text(error));
+    return std::unexpected(support::os_error_text(error));
   }
   return {};
 }

@@ -64,12 +64,8 @@ std::optional<Paths> resolve_paths(std::string_view identifier, std::string_view
   auto home = home_directory(environment_variable("HOME"), std::nullopt);
   if (!home) home = home_directory(std::nullopt, home_in_user_database());
   if (!home) return std::nullopt;
-#ifdef __APPLE__
-  const std::filesystem::path configuration = macos_configuration_directory(*home);
-#else
   const std::filesystem::path configuration =
-      linux_configuration_directory(environment_variable("XDG_CONFIG_HOME"), *home);
-#endif
+      configuration_directory(environment_variable("XDG_CONFIG_HOME"), *home);
   Paths paths{.application_directory = configuration / identifier, .file = {}};
   paths.file = paths.application_directory / file_name;
   return paths;

@@ -4,10 +4,8 @@
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +14,8 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/icon.h"
+#include "platform/gtk/main_thread.h"
+#include "platform/gtk/quirks.h"
 #include "platform/gtk/web_context.h"
 #include "platform/gtk/window.h"
 
@@ -29,6 +29,8 @@ class ShellApplication final : public Application {
  public:
   explicit ShellApplication(GObjectPtr<WebKitWebContext> web_context)
       : web_context_(std::move(web_context)) {}
+  ShellApplication(const ShellApplication&) = delete;
+  ShellApplication& operator=(const ShellApplication&) = delete;
 
   std::expected<void, Error> create_window(const WindowSettings& window,
                                            const WebViewSettings& web_view) override {
@@ -40,9 +42,16 @@ class ShellApplication final : public Application {
     if (!created) {
       return std::unexpected(created.error());
     }
+    // Registered before anything can see it, then shown only once the window-created
+    // listeners have set it up, so that the user never sees it change at first.
     Window& added = *windows_.emplace(window.label, std::move(*created)).first->second;
     if (events_.window_created) {
       events_.window_created(added);
+    }
+    // The listeners may have closed it.
+    if (const auto shown = windows_.find(window.label);
+        shown != windows_.end() && shown->second.get() == &added) {
+      return added.set_focus();
     }
     return {};
   }
@@ -56,18 +65,24 @@ class ShellApplication final : public Application {
     return open;
   }
 
+  void quit() override { gtk_main_quit(); }
+
+  void post(std::function<void()> work) override { post_to_main_thread(std::move(work)); }
+
+  // GTK has no counterpart of the reopen event: nothing asks a running application to show
+  // itself again, so events.reopen is never called.
   [[noreturn]] void run(Events events) override {
     events_ = std::move(events);
     g_idle_add(on_ready, this);
     // The operating system asking the application to terminate: the Quit path.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      g_unix_signal_add(signal, on_quit_signal, nullptr);
+      g_unix_signal_add(signal, on_quit_signal, this);
     }
     gtk_main();
     if (events_.exit) {
       events_.exit(*this);
     }
-    end_process();
+    quirks::end_process_after_exit_event();
   }
 
  private:
@@ -80,27 +95,19 @@ class ShellApplication final : public Application {
     return G_SOURCE_REMOVE;
   }
 
-  static gboolean on_quit_signal(gpointer) {
-    gtk_main_quit();
+  static gboolean on_quit_signal(gpointer self) {
+    static_cast<ShellApplication*>(self)->quit();
     return G_SOURCE_CONTINUE;
   }
 
-  // The application does not outlive its last window.
+  // The application does not outlive its last window, unless the exit request is answered
+  // with `stay`.
   void window_destroyed(const std::string& label) {
     windows_.erase(label);
-    if (windows_.empty()) {
-      gtk_main_quit();
+    if (windows_.empty() &&
+        (!events_.exit_requested || events_.exit_requested() == ExitAnswer::exit)) {
+      quit();
     }
-  }
-
-  // _exit, not exit: the exit event has run and nothing else is left to do here. exit would
-  // run the static destructors and atexit handlers of WebKit, GTK and GLib while their
-  // threads still run, and a sanitizer build would report the memory they never free as leaks
-  // and fail the exit status. WebKit's web and network processes end by themselves when their
-  // connection to this process closes. Only the standard streams need flushing by hand.
-  [[noreturn]] static void end_process() {
-    std::fflush(nullptr);
-    _exit(0);
   }
 
   // Declared before the windows, so that the web views go before their context.
@@ -114,7 +121,8 @@ class ShellApplication final : public Application {
 }  // namespace gtk
 
 std::expected<std::unique_ptr<Application>, Error> create_application(
-    const ApplicationIdentity& identity) {
+    ApplicationSettings settings) {
+  const ApplicationIdentity& identity = settings.identity;
   // Both parts of every window's WM_CLASS are the identifier, the desktop entry's
   // StartupWMClass: the instance name is the program name, set before GTK starts; the class
   // would otherwise be the program name capitalised.
@@ -127,7 +135,7 @@ std::expected<std::unique_ptr<Application>, Error> create_application(
   if (auto icon = gtk::set_default_window_icon(identity); !icon) {
     return std::unexpected(icon.error());
   }
-  auto web_context = gtk::make_web_context(identity.identifier);
+  auto web_context = gtk::make_web_context(settings);
   if (!web_context) {
     return std::unexpected(web_context.error());
   }

@@ -2,9 +2,36 @@
 
 #include <glib.h>
 
+#include <utility>
+
+#include "platform/gtk/custom_scheme.h"
+
 namespace vornake::platform::gtk {
 
-std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(const std::string& identifier) {
+namespace {
+
+using DownloadHandler = std::function<DownloadDecision(const DownloadRequest&)>;
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer handler) {
+  const gchar* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  const DownloadDecision decision =
+      (*static_cast<const DownloadHandler*>(handler))({.url = uri != nullptr ? uri : ""});
+  if (decision == DownloadDecision::cancel) webkit_download_cancel(download);
+}
+
+void install_download_handler(WebKitWebContext* context, DownloadHandler handler) {
+  if (!handler) return;
+  g_signal_connect_data(
+      context, "download-started", G_CALLBACK(on_download_started),
+      new DownloadHandler(std::move(handler)),
+      [](gpointer owned, GClosure*) { delete static_cast<DownloadHandler*>(owned); },
+      GConnectFlags{});
+}
+
+}  // namespace
+
+std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationSettings& settings) {
+  const std::string& identifier = settings.identity.identifier;
   const GCharPtr data_folder(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
   const GCharPtr cache_folder(
       g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
@@ -24,6 +51,8 @@ std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(const std::s
   webkit_cookie_manager_set_persistent_storage(
       webkit_website_data_manager_get_cookie_manager(data_manager.get()), cookie_file.get(),
       WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  register_schemes(context.get(), std::move(settings.schemes));
+  install_download_handler(context.get(), std::move(settings.download));
   return context;
 }
 

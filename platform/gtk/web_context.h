@@ -1,18 +1,17 @@
-// The application's one web context. Its website data (cookies, local storage, caches)
-// persists across runs in the user's data and cache folders, in a folder named by the
-// identifier.
+// The one web context of the application: persistent website data in the user's XDG
+// folders, the custom schemes, and the download handler.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
 #include <expected>
-#include <string>
 
 #include "platform/application.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace vornake::platform::gtk {
 
-std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(const std::string& identifier);
+// Takes the schemes and the download handler; they live as long as the context.
+std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationSettings& settings);
 
 }  // namespace vornake::platform::gtk

@@ -1,32 +1,158 @@
 #include "platform/gtk/web_view.h"
 
-#include "platform/gtk/navigation.h"
+#include <utility>
+#include <vector>
+
+#include "platform/gtk/custom_scheme.h"
+#include "platform/gtk/web_view_handlers.h"
 
 namespace vornake::platform::gtk {
 
 namespace {
 
-void apply_settings(WebKitSettings* settings) {
-  webkit_settings_set_enable_javascript(settings, TRUE);
-  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-  webkit_settings_set_enable_tabs_to_links(settings, TRUE);
-  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
+GObjectPtr<WebKitSettings> make_settings(const WebPreferences& preferences) {
+  GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  WebKitSettings* applied = settings.get();
+  webkit_settings_set_enable_javascript(applied, preferences.javascript);
+  webkit_settings_set_media_playback_requires_user_gesture(
+      applied, preferences.media_playback_requires_user_gesture);
+  webkit_settings_set_enable_tabs_to_links(applied, preferences.tabs_to_links);
+  webkit_settings_set_enable_back_forward_navigation_gestures(applied,
+                                                              preferences.back_forward_gestures);
+  webkit_settings_set_enable_developer_extras(applied, preferences.developer_extras);
+  webkit_settings_set_enable_media_stream(applied, preferences.media_stream);
+  webkit_settings_set_javascript_can_open_windows_automatically(
+      applied, preferences.javascript_can_open_windows);
+  return settings;
+}
+
+// A message handler and the web view whose pages post to it. The user content manager owns
+// it; the web view owns the manager, so the view is there whenever a message arrives.
+struct MessageRoute {
+  ScriptMessageHandler entry;
+  WebKitWebView* web_view = nullptr;
+};
+
+// A posted value as text: a string as it is, anything else as JSON.
+std::string message_body(WebKitJavascriptResult* result) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
+                                                 : jsc_value_to_json(value, 0));
+  return text ? std::string(text.get()) : std::string();
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  const auto& route = *static_cast<const MessageRoute*>(data);
+  // WebKitGTK does not say which frame posted a message. User scripts and the handlers that
+  // read the frame run in the main frame only, so the main frame's URL stands in.
+  const gchar* frame_url = webkit_web_view_get_uri(route.web_view);
+  route.entry.handler({
+      .body = message_body(result),
+      .frame_url = frame_url != nullptr ? frame_url : "",
+  });
+}
+
+GObjectPtr<WebKitUserContentManager> make_user_content(const std::vector<UserScript>& scripts) {
+  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+  for (const UserScript& script : scripts) {
+    WebKitUserScript* added =
+        webkit_user_script_new(script.source.c_str(),
+                               script.main_frame_only ? WEBKIT_USER_CONTENT_INJECT_TOP_FRAME
+                                                      : WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               script.injection == UserScript::Injection::document_start
+                                   ? WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START
+                                   : WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
+                               nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager.get(), added);
+    webkit_user_script_unref(added);
+  }
+  return manager;
+}
+
+std::expected<void, Error> route_messages(WebKitUserContentManager* manager,
+                                          WebKitWebView* web_view,
+                                          const std::vector<ScriptMessageHandler>& handlers) {
+  for (const ScriptMessageHandler& handler : handlers) {
+    if (!webkit_user_content_manager_register_script_message_handler(manager,
+                                                                     handler.name.c_str())) {
+      return std::unexpected(
+          Error{"cannot register the script message handler \"" + handler.name + "\""});
+    }
+    const std::string signal = "script-message-received::" + handler.name;
+    g_signal_connect_data(
+        manager, signal.c_str(), G_CALLBACK(on_script_message), new MessageRoute{handler, web_view},
+        [](gpointer route, GClosure*) { delete static_cast<MessageRoute*>(route); },
+        GConnectFlags{});
+  }
+  return {};
+}
+
+// A new page: requests the old one left unanswered go with it.
+void on_load_changed(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_STARTED) release_unanswered_requests(web_view);
 }
 
 }  // namespace
 
-std::expected<GObjectPtr<WebKitWebView>, Error> make_web_view(WebKitWebContext* context,
-                                                              const WebViewSettings& settings) {
-  GtkWidget* widget = webkit_web_view_new_with_context(context);
+std::expected<std::unique_ptr<WebView>, Error> WebView::create(WebKitWebContext* context,
+                                                               const WebViewSettings& settings) {
+  const GObjectPtr<WebKitUserContentManager> user_content =
+      make_user_content(settings.user_scripts);
+  const GObjectPtr<WebKitSettings> engine_settings = make_settings(settings.preferences);
+  auto* widget = static_cast<GtkWidget*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                      "user-content-manager", user_content.get(),
+                                                      "settings", engine_settings.get(), nullptr));
   if (widget == nullptr) {
     return std::unexpected(Error{"cannot create the web view"});
   }
-  GObjectPtr<WebKitWebView> web_view = take_ref(WEBKIT_WEB_VIEW(widget));
-  apply_settings(webkit_web_view_get_settings(web_view.get()));
-  install_navigation_handlers(web_view.get(), settings.handlers);
-  webkit_web_view_load_uri(web_view.get(), settings.url.c_str());
-  return web_view;
+  std::unique_ptr<WebView> created(new WebView(take_ref(WEBKIT_WEB_VIEW(widget))));
+  WebKitWebView* web_view = created->native();
+  if (auto routed = route_messages(user_content.get(), web_view, settings.message_handlers);
+      !routed) {
+    return std::unexpected(routed.error());
+  }
+  g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  install_handlers(web_view, settings.handlers);
+  webkit_web_view_load_uri(web_view, settings.url.c_str());
+  return created;
+}
+
+void WebView::evaluate_script(const std::string& source,
+                              std::function<void(std::expected<std::string, Error>)> done) {
+  using Done = std::function<void(std::expected<std::string, Error>)>;
+  webkit_web_view_evaluate_javascript(
+      web_view_.get(), source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr,
+      nullptr,
+      [](GObject* object, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<Done> done(static_cast<Done*>(data));
+        GError* error = nullptr;
+        const GObjectPtr<JSCValue> value(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error));
+        if (!*done) {
+          g_clear_error(&error);
+          return;
+        }
+        if (!value) {
+          std::string text = error != nullptr ? error->message : "the script failed";
+          g_clear_error(&error);
+          (*done)(std::unexpected(Error{std::move(text)}));
+          return;
+        }
+        const GCharPtr json(jsc_value_to_json(value.get(), 0));
+        (*done)(json ? std::string(json.get()) : std::string("null"));
+      },
+      new Done(std::move(done)));
+}
+
+void WebView::reload() { webkit_web_view_reload(web_view_.get()); }
+
+void WebView::go_back() { webkit_web_view_go_back(web_view_.get()); }
+
+void WebView::go_forward() { webkit_web_view_go_forward(web_view_.get()); }
+
+std::string WebView::url() const {
+  const gchar* uri = webkit_web_view_get_uri(web_view_.get());
+  return uri != nullptr ? uri : "";
 }
 
 }  // namespace vornake::platform::gtk

@@ -7,7 +7,7 @@
 #include "platform/geometry.h"
 #include "platform/gtk/frame.h"
 #include "platform/gtk/monitor.h"
-#include "platform/gtk/web_view.h"
+#include "platform/gtk/quirks.h"
 
 namespace vornake::platform::gtk {
 
@@ -16,28 +16,14 @@ namespace {
 // GTK 3 sizes and positions windows in logical pixels, in whole numbers.
 int to_gtk(double logical) { return static_cast<int>(std::lround(logical)); }
 
-void set_size(GtkWindow* window, const WindowSettings& settings) {
-  // Without client-side decorations the default size is the content's size.
-  gtk_window_set_default_size(window, to_gtk(settings.inner_size.width),
-                              to_gtk(settings.inner_size.height));
-  GdkGeometry minimum{};
-  minimum.min_width = to_gtk(settings.min_inner_size.width);
-  minimum.min_height = to_gtk(settings.min_inner_size.height);
-  gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
-  gtk_window_set_resizable(window, settings.resizable);
-}
-
-// Places the window's top-left corner (its frame's, with the default north-west gravity) so
-// that the inner size is centred on the primary monitor's work area.
-std::expected<void, Error> centre(GtkWindow* window, LogicalSize inner_size) {
+// The top-left corner (its frame's, with the default north-west gravity) that centres the
+// inner size on the primary monitor's work area.
+std::expected<PhysicalPosition, Error> centred_position(GtkWindow* window, LogicalSize inner_size) {
   const auto monitor = primary_monitor_area(gtk_widget_get_display(GTK_WIDGET(window)));
   if (!monitor) {
     return std::unexpected(monitor.error());
   }
-  const double scale = monitor->scale_factor;
-  const PhysicalPosition position = centred_in(monitor->work_area, to_physical(inner_size, scale));
-  gtk_window_move(window, to_gtk(position.x / scale), to_gtk(position.y / scale));
-  return {};
+  return centred_in(monitor->work_area, to_physical(inner_size, monitor->scale_factor));
 }
 
 }  // namespace
@@ -57,25 +43,28 @@ std::expected<std::unique_ptr<Window>, Error> Window::create(const WindowSetting
 
   // The title is fixed: the page's title is never connected to it.
   gtk_window_set_title(native, window.title.c_str());
-  set_size(native, window);
+  // Without client-side decorations the default size is the content's size.
+  gtk_window_set_default_size(native, to_gtk(window.inner_size.width),
+                              to_gtk(window.inner_size.height));
+  created->geometry_.min_width = to_gtk(window.min_inner_size.width);
+  created->geometry_.min_height = to_gtk(window.min_inner_size.height);
+  gtk_window_set_geometry_hints(native, nullptr, &created->geometry_, created->geometry_mask_);
+  gtk_window_set_resizable(native, window.resizable);
   if (window.centred) {
-    if (auto centred = centre(native, window.inner_size); !centred) {
+    const auto centred = centred_position(native, window.inner_size);
+    if (!centred) {
       return std::unexpected(centred.error());
     }
+    static_cast<void>(created->set_outer_position(*centred));
   }
-  auto view = make_web_view(context, web_view);
+  auto view = WebView::create(context, web_view);
   if (!view) {
     return std::unexpected(view.error());
   }
-  gtk_container_add(GTK_CONTAINER(native), GTK_WIDGET(view->get()));
-  gtk_widget_show_all(GTK_WIDGET(view->get()));
-  // Runs the event loop until the window is mapped. The window manager has framed and placed
-  // it by then, so what is read from it and asked of it from now on is what the user sees;
-  // before that, GDK answers with the window's own geometry or the frame's half-built one.
-  gtk_widget_show_now(toplevel);
-  created->known_size_ = created->current_inner_size();
-  created->known_position_ = frame_position(native).value_or(PhysicalPosition{});
-  gtk_window_present(native);
+  created->web_view_ = std::move(*view);
+  GtkWidget* view_widget = GTK_WIDGET(created->web_view_->native());
+  gtk_container_add(GTK_CONTAINER(native), view_widget);
+  gtk_widget_show(view_widget);
   return created;
 }
 
@@ -85,6 +74,7 @@ Window::Window(std::string label, GObjectPtr<GtkWindow> window, std::function<vo
       g_signal_connect(window_.get(), "destroy", G_CALLBACK(on_destroy), this),
       g_signal_connect(window_.get(), "configure-event", G_CALLBACK(on_configure), this),
       g_signal_connect(window_.get(), "delete-event", G_CALLBACK(on_delete), this),
+      g_signal_connect(window_.get(), "map-event", G_CALLBACK(on_map), this),
   };
 }
 
@@ -139,6 +129,13 @@ std::expected<void, Error> Window::set_decorations(bool decorated) {
 
 std::expected<void, Error> Window::set_outer_position(PhysicalPosition position) {
   const double scale = scale_factor();
+  if (!mapped_ && (geometry_mask_ & GDK_HINT_USER_POS) == 0) {
+    // Before the first show, the position is a placement the window manager would otherwise
+    // be free to adjust (openbox pulls a program-placed window fully into the work area);
+    // this one is the user's, saved or centred as asked, and stays.
+    geometry_mask_ = static_cast<GdkWindowHints>(geometry_mask_ | GDK_HINT_USER_POS);
+    gtk_window_set_geometry_hints(window_.get(), nullptr, &geometry_, geometry_mask_);
+  }
   gtk_window_move(window_.get(), to_gtk(position.x / scale), to_gtk(position.y / scale));
   // Asked for, so known: the configure event that carries it out reports nothing.
   known_position_ = position;
@@ -150,9 +147,7 @@ std::expected<void, Error> Window::set_inner_size(PhysicalSize size) {
   // GTK takes no side under one pixel; its minimum size then applies.
   gtk_window_resize(window_.get(), std::max(1, to_gtk(size.width / scale)),
                     std::max(1, to_gtk(size.height / scale)));
-  // GTK would send the new size to the window manager only when it next lays the window out,
-  // after any request that follows (a maximize would then keep the old size to return to).
-  gtk_container_check_resize(GTK_CONTAINER(window_.get()));
+  quirks::send_pending_resize(window_.get());
   known_size_ = size;
   return {};
 }
@@ -182,6 +177,8 @@ std::expected<void, Error> Window::set_focus() {
 }
 
 void Window::listen(WindowEvents events) { listeners_.push_back(std::move(events)); }
+
+platform::WebView* Window::web_view() { return web_view_.get(); }
 
 int Window::scale_factor() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_.get())); }
 
@@ -220,6 +217,9 @@ void Window::on_destroy(GtkWidget*, gpointer self) {
 // from the window instead, and only a difference from what is known is reported.
 gboolean Window::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto& window = *static_cast<Window*>(self);
+  if (!window.mapped_) {
+    return FALSE;
+  }
   if (const PhysicalSize size = window.current_inner_size(); size != window.known_size_) {
     window.known_size_ = size;
     window.notify(&WindowEvents::resized, size);
@@ -228,6 +228,19 @@ gboolean Window::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
       position && *position != window.known_position_) {
     window.known_position_ = *position;
     window.notify(&WindowEvents::moved, *position);
+  }
+  return FALSE;
+}
+
+// The window manager has framed and placed the window and put it on the screen: from now on
+// what is read from it is what the user sees, and every change is the user's or the window
+// manager's. Before, GDK answers with the window's own geometry or the frame's half-built one.
+gboolean Window::on_map(GtkWidget*, GdkEvent*, gpointer self) {
+  auto& window = *static_cast<Window*>(self);
+  if (!window.mapped_) {
+    window.mapped_ = true;
+    window.known_size_ = window.current_inner_size();
+    window.known_position_ = frame_position(window.window_.get()).value_or(PhysicalPosition{});
   }
   return FALSE;
 }

@@ -14,15 +14,16 @@
 
 #include "platform/application.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/web_view.h"
 #include "platform/window.h"
 
 namespace vornake::platform::gtk {
 
 class Window final : public platform::Window {
  public:
-  // Creates the window and its web view in `context`, shows it, waits until the window
-  // manager has put it on the screen, and focuses it. `destroyed` runs when the native window
-  // is destroyed (the user closed it); it may destroy this object.
+  // Creates the window and its web view in `context`, the page loading, without showing it:
+  // what is asked of it before the first show is what it is first seen with. `destroyed` runs
+  // when the native window is destroyed (the user closed it); it may destroy this object.
   static std::expected<std::unique_ptr<Window>, Error> create(const WindowSettings& window,
                                                               const WebViewSettings& web_view,
                                                               WebKitWebContext* context,
@@ -54,6 +55,7 @@ class Window final : public platform::Window {
   std::expected<void, Error> set_focus() override;
 
   void listen(WindowEvents events) override;
+  platform::WebView* web_view() override;
 
  private:
   Window(std::string label, GObjectPtr<GtkWindow> window, std::function<void()> destroyed);
@@ -68,9 +70,11 @@ class Window final : public platform::Window {
   static void on_destroy(GtkWidget* widget, gpointer self);
   static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
   static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self);
 
   std::string label_;
   GObjectPtr<GtkWindow> window_;
+  std::unique_ptr<WebView> web_view_;
   std::function<void()> destroyed_;
   std::vector<gulong> handlers_;
   // A deque keeps the listeners in place while one of them adds another.
@@ -79,6 +83,14 @@ class Window final : public platform::Window {
   // events report only a difference from it.
   PhysicalSize known_size_;
   PhysicalPosition known_position_;
+  // The size hints: the minimum size, and from the first placement on, that the position is
+  // the user's.
+  GdkGeometry geometry_{};
+  GdkWindowHints geometry_mask_ = GDK_HINT_MIN_SIZE;
+  // Until the window manager has first put the window on the screen, its configure events
+  // carry out what was asked before the show (placement, restored geometry, maximizing), not
+  // anything the user did, and are not reported.
+  bool mapped_ = false;
 };
 
 }  // namespace vornake::platform::gtk

@@ -20,10 +20,16 @@ bool is_external(const url::Url& url, std::string_view app_host) {
   return !url.has_host() || !url::ascii_equal_ignoring_case(url.hostname(), app_host);
 }
 
-bool NavigationHandler::operator()(const url::Url& url) const {
-  if (!is_external(url, app_host_)) return true;
-  browser_.open(url);
-  return false;
+platform::NavigationDecision NavigationHandler::operator()(
+    const platform::NavigationRequest& request) const {
+  const auto url = url::Url::parse(request.url);
+  if (!url || !is_external(*url, app_host_)) return platform::NavigationDecision::allow;
+  browser_.open(*url);
+  return platform::NavigationDecision::cancel;
+}
+
+void NewWindowHandler::operator()(const platform::NewWindowRequest& request) const {
+  if (const auto url = url::Url::parse(request.url)) browser_.open(*url);
 }
 
 }  // namespace vornake

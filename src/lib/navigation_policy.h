@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/web_view_handlers.h"
 #include "src/lib/system_browser.h"
 #include "url/url.h"
 
@@ -17,14 +18,16 @@ namespace vornake {
 bool is_external(const url::Url& url, std::string_view app_host);
 
 // Asked before every navigation of the page and its frames: in-app URLs load, external ones
-// are cancelled and handed to the system browser.
+// are cancelled and handed to the system browser. The request's URL is read with the shell's
+// own parser, so that every platform reads it the same way; one that does not parse is
+// allowed without classifying it.
 class NavigationHandler {
  public:
   NavigationHandler(std::string app_host, SystemBrowser browser)
       : app_host_(std::move(app_host)), browser_(browser) {}
 
-  // True allows the navigation. A failed handoff does not change the answer.
-  bool operator()(const url::Url& url) const;
+  // A failed handoff does not change the answer.
+  platform::NavigationDecision operator()(const platform::NavigationRequest& request) const;
 
  private:
   std::string app_host_;
@@ -32,12 +35,12 @@ class NavigationHandler {
 };
 
 // Told of every request for a new window: the URL goes to the system browser, whatever it
-// is, and the window shell creates no window.
+// is, and the window shell creates no window. A URL that does not parse is not handed over.
 class NewWindowHandler {
  public:
   explicit NewWindowHandler(SystemBrowser browser) : browser_(browser) {}
 
-  void operator()(const url::Url& url) const { browser_.open(url); }
+  void operator()(const platform::NewWindowRequest& request) const;
 
  private:
   SystemBrowser browser_;

@@ -20,8 +20,12 @@ std::expected<void, platform::Error> SetupStep::run(platform::Application& appli
       .resizable = true,
       .centred = true,
   };
+  // The preferences' defaults are the shell's: media plays without a gesture, Tab reaches
+  // links, no swipe navigation, no developer tools, and script may open windows (which the
+  // new-window handler hands to the system browser) with or without a gesture.
   const platform::WebViewSettings web_view{
       .url = std::string(start_url_.href()),
+      .preferences = {},
       .handlers =
           {
               .navigation = NavigationHandler(app_host_, browser_),

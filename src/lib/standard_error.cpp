@@ -2,17 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "support/write_all.h"
 
 namespace vornake {
 
 void write_to_standard_error(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // Nowhere is left to report a failure to write to standard error, so it is dropped.
+  static_cast<void>(support::write_all(STDERR_FILENO, text));
 }
 
 }  // namespace vornake

@@ -5,16 +5,11 @@
 #include <utility>
 
 #include "identity/identity.h"
-#include "integration/bridge_key.h"
-#include "platform/application.h"
-#include "src/lib/app_address.h"
 #include "src/lib/fatal.h"
-#include "src/lib/message.h"
-#include "src/lib/os_error.h"
 #include "src/lib/process.h"
-#include "src/lib/setup_step.h"
 #include "src/lib/threads.h"
-#include "window_state/persistence.h"
+#include "support/message.h"
+#include "support/os_error.h"
 
 namespace vornake {
 
@@ -32,7 +27,7 @@ identity::IdentityRecord build_identity_on_context_thread() {
     if (!built) fatal_stop(built.error());
     record.emplace(std::move(*built));
   });
-  if (!ran) fatal_stop(fill("unable to create thread with 8MiB stack: {}", {ran.error()}));
+  if (!ran) fatal_stop(support::fill("unable to create thread with 8MiB stack: {}", {ran.error()}));
   return std::move(*record);
 }
 
@@ -49,35 +44,37 @@ platform::ApplicationIdentity for_window_shell(const identity::IdentityRecord& r
 
 }  // namespace
 
-void run_shell(std::string_view app_url, std::span<const std::string_view> launcher) {
+Startup start(std::string_view app_url) {
   prepare_process();
 
   auto address = resolve_app_address(app_url);
   if (!address) fatal_stop(address.error());
 
-  const auto bridge_key = integration::make_bridge_key();
-  if (!bridge_key) {
-    fatal_stop(
-        fill("cannot read the system random source: {}", {os_error_text(bridge_key.error())}));
+  auto bridge = integration::PageBridge::create();
+  if (!bridge) {
+    fatal_stop(support::fill("cannot read the system random source: {}",
+                             {support::os_error_text(bridge.error())}));
   }
+  return {std::move(*address), std::move(*bridge), build_identity_on_context_thread()};
+}
 
-  const identity::IdentityRecord identity = build_identity_on_context_thread();
-  const SetupStep setup(std::move(address->start_url), std::move(address->app_host),
-                        std::string(identity.product_name()), SystemBrowser(launcher));
+platform::ApplicationSettings application_settings(const Startup& startup) {
+  return {.identity = for_window_shell(startup.identity)};
+}
 
-  // Loads the window state file; every window is restored and tracked from its creation on.
-  window_state::Persistence window_state({.identifier = std::string(identity.identifier())});
-  auto application = platform::create_application(for_window_shell(identity));
-  if (!application) fatal_stop(fill("error while running Vornake: {}", {application.error().text}));
-
+void run(std::expected<std::unique_ptr<platform::Application>, platform::Error> application,
+         const SetupStep& setup, window_state::Persistence& window_state) {
+  if (!application) {
+    fatal_stop(support::fill("error while running Vornake: {}", {application.error().text}));
+  }
   (*application)
       ->run({
           .ready =
               [&setup](platform::Application& running) {
                 if (auto created = setup.run(running); !created) {
-                  fatal_stop(fill(
-                      "Failed to setup app: {}",
-                      {fill("error encountered during setup hook: {}", {created.error().text})}));
+                  fatal_stop(support::fill("Failed to setup app: {}",
+                                           {support::fill("error encountered during setup hook: {}",
+                                                          {created.error().text})}));
                 }
               },
           .window_created =

@@ -1,15 +1,39 @@
-// Start-up: turns the build-time app address into the values the shell works with,
-// assembles the application and runs its event loop. Every failure is a fatal stop.
+// Start-up: turns the build-time app address into the values the shell works with, prepares
+// what the window shell is built from, and runs its event loop. Every failure is a fatal stop.
 #pragma once
 
-#include <span>
+#include <expected>
+#include <memory>
 #include <string_view>
+
+#include "identity/identity.h"
+#include "integration/page_bridge.h"
+#include "platform/application.h"
+#include "src/lib/app_address.h"
+#include "src/lib/setup_step.h"
+#include "window_state/persistence.h"
 
 namespace vornake {
 
-// Runs the shell on the web app at `app_url`, opening other URLs with `launcher` (program,
-// then fixed arguments). Never returns: the process ends inside the event loop, or by a
-// fatal stop.
-[[noreturn]] void run_shell(std::string_view app_url, std::span<const std::string_view> launcher);
+// What start-up prepares before the window shell exists.
+struct Startup {
+  AppAddress address;
+  integration::PageBridge bridge;
+  identity::IdentityRecord identity;
+};
+
+// Makes the standard streams valid and ignores SIGPIPE, reads `app_url`, makes the page
+// bridge with a fresh key, and builds the identity record on the context thread.
+Startup start(std::string_view app_url);
+
+// What the window shell is built with for this application.
+platform::ApplicationSettings application_settings(const Startup& startup);
+
+// Runs the application's event loop: the setup step once it is ready, window state
+// persistence on every window and at the exit. Never returns: the process ends inside the
+// event loop, or by a fatal stop when the application could not be built or set up.
+[[noreturn]] void run(
+    std::expected<std::unique_ptr<platform::Application>, platform::Error> application,
+    const SetupStep& setup, window_state::Persistence& window_state);
 
 }  // namespace vornake

@@ -9,9 +9,10 @@
 #include <csignal>
 #include <vector>
 
-#include "src/lib/message.h"
-#include "src/lib/os_error.h"
 #include "src/lib/standard_error.h"
+#include "src/lib/threads.h"
+#include "support/message.h"
+#include "support/os_error.h"
 
 extern char** environ;
 
@@ -80,6 +81,17 @@ class SpawnSetup {
   posix_spawnattr_t attributes_;
 };
 
+// Ends a handoff: writes its failure, if any, as one line (in one write, so that lines from
+// waiting threads do not mix), then tells whoever asked to know.
+void finish_handoff(std::string_view url_text, const std::expected<void, std::string>& outcome,
+                    const std::function<void()>& on_finished) {
+  if (!outcome) {
+    write_to_standard_error(support::fill("vornake: could not open {} in the system browser: {}\n",
+                                          {url_text, outcome.error()}));
+  }
+  if (on_finished) on_finished();
+}
+
 }  // namespace
 
 std::string quote_command(std::span<const std::string> command) {
@@ -96,9 +108,11 @@ std::string quote_command(std::span<const std::string> command) {
   return quoted;
 }
 
-std::expected<void, std::string> run_launcher(std::span<const std::string> command) {
+std::expected<pid_t, std::string> start_launcher(std::span<const std::string> command) {
   SpawnSetup setup;
-  if (const int error = setup.prepare(); error != 0) return std::unexpected(os_error_text(error));
+  if (const int error = setup.prepare(); error != 0) {
+    return std::unexpected(support::os_error_text(error));
+  }
 
   std::vector<char*> argv;
   argv.reserve(command.size() + 1);
@@ -109,32 +123,45 @@ std::expected<void, std::string> run_launcher(std::span<const std::string> comma
   if (const int error = ::posix_spawn(&child, argv.front(), setup.actions(), setup.attributes(),
                                       argv.data(), environ);
       error != 0) {
-    return std::unexpected(os_error_text(error));
+    return std::unexpected(support::os_error_text(error));
   }
+  return child;
+}
 
+std::expected<void, std::string> await_launcher(pid_t child, std::span<const std::string> command) {
   int wait_status = 0;
   while (::waitpid(child, &wait_status, 0) == -1) {
-    if (errno != EINTR) return std::unexpected(os_error_text(errno));
+    if (errno != EINTR) return std::unexpected(support::os_error_text(errno));
   }
   if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return {};
-  return std::unexpected(
-      fill("Launcher {} failed with {}", {quote_command(command), describe_ending(wait_status)}));
+  return std::unexpected(support::fill("Launcher {} failed with {}",
+                                       {quote_command(command), describe_ending(wait_status)}));
 }
 
 void SystemBrowser::open(const url::Url& url) const {
-  const std::string_view url_text = url.href();
-  std::expected<void, std::string> opened;
+  std::string url_text(url.href());
   if (url.scheme() == "file") {
     // A page must not be able to make the system open, or run, a local file.
-    opened = std::unexpected(std::string("local files are not opened in the system browser"));
-  } else {
-    std::vector<std::string> command(launcher_.begin(), launcher_.end());
-    command.emplace_back(url_text);
-    opened = run_launcher(command);
+    finish_handoff(url_text, std::unexpected("local files are not opened in the system browser"),
+                   on_finished_);
+    return;
   }
-  if (!opened) {
-    write_to_standard_error(
-        fill("vornake: could not open {} in the system browser: {}\n", {url_text, opened.error()}));
+  std::vector<std::string> command(launcher_.begin(), launcher_.end());
+  command.emplace_back(url_text);
+  const std::expected<pid_t, std::string> child = start_launcher(command);
+  if (!child) {
+    finish_handoff(url_text, std::unexpected(child.error()), on_finished_);
+    return;
+  }
+
+  auto waiting = start_detached_thread(
+      "launcher-wait", [child = *child, command = std::move(command),
+                        url_text = std::move(url_text), on_finished = on_finished_] {
+        finish_handoff(url_text, await_launcher(child, command), on_finished);
+      });
+  if (!waiting) {
+    // Waiting here holds the caller, but leaves no launcher unreaped and no failure unsaid.
+    waiting.error()();
   }
 }
 

@@ -287,13 +287,18 @@ class DemoServer:
 class LaunchLog:
     """What the shell asked the system browser launcher to open: the recording launcher
     (tests/e2e/recording-launcher) appends the arguments of each run, as a JSON list, to this
-    file."""
+    file as it starts, and again to `endings_path` as it ends."""
 
-    def __init__(self, path):
+    def __init__(self, path, endings_path):
         self.path = pathlib.Path(path)
+        self.endings_path = pathlib.Path(endings_path)
 
     def entries(self):
         return json_lines(self.path)
+
+    def endings(self):
+        """The runs that have ended so far, in the order they ended."""
+        return json_lines(self.endings_path)
 
     def wait_for(self, count, what=None):
         """The entries, once there are at least `count` of them."""
@@ -585,14 +590,14 @@ class ShellTestCase(unittest.TestCase):
         self._stack = stack
         self.runs = 0
 
-    def start_shell(self, profile=None, stdio="files", launch_status=0):
+    def start_shell(self, profile=None, stdio="files", launch_status=0, launch_delay=0):
         """Starts the shell (ended when the test ends, if it is still running). Its launcher
-        records each run in the shell's LaunchLog, kept with the shell's output, and ends with
-        `launch_status`."""
+        records each run in the shell's LaunchLog, kept with the shell's output, and ends,
+        `launch_delay` seconds after it starts, with `launch_status`."""
         self.runs += 1
         profile = profile or self.new_profile()
         logs = self.artifacts / f"shell-{self.runs}"
-        launches = LaunchLog(logs / "launches.jsonl")
+        launches = LaunchLog(logs / "launches.jsonl", logs / "launch-endings.jsonl")
         env = {
             **self.desktop.env,
             **profile.env(),
@@ -603,6 +608,8 @@ class ShellTestCase(unittest.TestCase):
             "ASAN_OPTIONS": "detect_leaks=0",
             "VORNAKE_TEST_LAUNCH_LOG": str(launches.path),
             "VORNAKE_TEST_LAUNCH_STATUS": str(launch_status),
+            "VORNAKE_TEST_LAUNCH_DELAY": str(launch_delay),
+            "VORNAKE_TEST_LAUNCH_END_LOG": str(launches.endings_path),
         }
         logs.mkdir(parents=True, exist_ok=True)
         shell = Shell(self.config.shell, env, logs, stdio, launches)

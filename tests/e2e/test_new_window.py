@@ -30,6 +30,25 @@ class NewWindowTest(harness.ShellTestCase):
         self.stop(shell)
         self.assert_silent(shell)
 
+    def test_script_opens_windows_without_a_gesture(self):
+        shell, page, _ = self.open_link_checks()
+        other_page = f"http://localhost:{self.config.port}/app/other.html"
+        expected = []
+        for check, url in [
+                ("open-app-host-later", f"{self.config.app_url}/app/other.html?via=open-later"),
+                ("open-other-host-later", f"{other_page}?via=open-later"),
+                ("blank-link-later", f"{self.config.app_url}/app/other.html?via=blank-link-later")]:
+            seen = page.run(check)
+            expected.append(self.config.launch(url))
+            self.assertEqual(shell.launches.wait_for(len(expected)), expected, check)
+            self.assertFalse(seen.get("opened"), f"{check}: the page got no window")
+
+        self.assertEqual(page.run("alive")["location"], page.url)
+        self.assertEqual(shell.launches.entries(), expected, "each request handed over once")
+        self.assertEqual(len(shell.windows()), 1, "the shell's windows on the screen")
+        self.stop(shell)
+        self.assert_silent(shell)
+
 
 if __name__ == "__main__":
     harness.main()

@@ -1,5 +1,5 @@
-"""A window quit while maximized opens maximized again, and goes back to where and as large as
-it was before it was maximized when the user restores it."""
+"""A window quit while maximized opens maximized again, run after run, and goes back to where and
+as large as it was before it was maximized when the user restores it."""
 
 import harness
 from window_state_file import OPENING_SIZE, WindowStateTestCase, record
@@ -24,13 +24,23 @@ class MaximizedWindowStateTest(WindowStateTestCase):
         self.stop(shell)
         # The size stays the one to come back to; the maximized frame's corner is the last
         # position, the one before it the place to come back to.
-        self.assertEqual(self.state.records(), {"main": record(
-            *OPENING_SIZE, area.x, area.y, prev_x=300, prev_y=200, maximized=True)})
+        quit_maximized = {"main": record(
+            *OPENING_SIZE, area.x, area.y, prev_x=300, prev_y=200, maximized=True)}
+        self.assertEqual(self.state.records(), quit_maximized)
         self.assert_written_form()
 
-        shell, window = self.start()
-        harness.wait_until(lambda: self.maximized(window), "the window to open maximized")
-        window.screenshot(self.artifacts / "restored-maximized.png")
+        # Opening maximized is the restore's own doing, not a move of the user's: quitting
+        # again at once leaves the file as it was, however often.
+        for run in range(1, 4):
+            shell, window = self.start()
+            harness.wait_until(lambda: self.maximized(window), "the window to open maximized")
+            window.screenshot(self.artifacts / f"restored-maximized-{run}.png")
+            self.caught_up(window)
+            if run == 3:
+                break
+            self.stop(shell)
+            self.assertEqual(self.state.records(), quit_maximized, f"after run {run}")
+
         window.set_maximized(False)
         self.wait_for_geometry(window, (300, 200), OPENING_SIZE,
                                "the window to go back to its size and place before maximizing")

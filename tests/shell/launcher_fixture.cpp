@@ -1,7 +1,10 @@
 #include "tests/shell/launcher_fixture.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -20,7 +23,14 @@ void LauncherFixture::SetUp() {
   failing_command_ = {failing_path_};
 }
 
-void LauncherFixture::TearDown() { std::filesystem::remove_all(folder_); }
+void LauncherFixture::TearDown() {
+  // Every launcher has been reaped: the process has no child left, running or ended.
+  const pid_t child = ::waitpid(-1, nullptr, WNOHANG);
+  const int error = errno;
+  EXPECT_EQ(child, -1);
+  EXPECT_EQ(error, ECHILD);
+  std::filesystem::remove_all(folder_);
+}
 
 std::filesystem::path LauncherFixture::script(std::string_view name, std::string_view body,
                                               bool executable) {
@@ -49,6 +59,27 @@ std::vector<std::vector<std::string>> LauncherFixture::launches() const {
     while (std::getline(arguments, argument, '\0')) launch.push_back(argument);
   }
   return result;
+}
+
+SystemBrowser LauncherFixture::browser(std::span<const std::string_view> launcher) {
+  return SystemBrowser(launcher, [handoffs = handoffs_] {
+    {
+      const std::lock_guard lock(handoffs->mutex);
+      ++handoffs->finished;
+    }
+    handoffs->finished_one.notify_all();
+  });
+}
+
+int LauncherFixture::finished_handoffs() const {
+  const std::lock_guard lock(handoffs_->mutex);
+  return handoffs_->finished;
+}
+
+bool LauncherFixture::wait_for_handoffs(int count) const {
+  std::unique_lock lock(handoffs_->mutex);
+  return handoffs_->finished_one.wait_for(lock, std::chrono::seconds(30),
+                                          [&] { return handoffs_->finished >= count; });
 }
 
 url::Url LauncherFixture::parse(std::string_view text) {

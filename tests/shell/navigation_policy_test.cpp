@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/navigation.h"
 #include "tests/shell/launcher_fixture.h"
 
 namespace vornake {
@@ -54,14 +53,21 @@ TEST(NavigationPolicy, HostlessHttpUrlAndNonLowercaseAppHost) {
   EXPECT_TRUE(is_external(*url, ""));
 }
 
-class NavigationHandlersTest : public LauncherFixture {};
+class NavigationHandlersTest : public LauncherFixture {
+ protected:
+  static constexpr auto allow = platform::NavigationDecision::allow;
+  static constexpr auto cancel = platform::NavigationDecision::cancel;
+};
 
 TEST_F(NavigationHandlersTest, ExternalUrlsAreCancelledAndHandedOver) {
-  const NavigationHandler handler("app.vornake.com", SystemBrowser(recording_launcher()));
-  EXPECT_TRUE(handler(parse("https://app.vornake.com/app/channel")));
-  EXPECT_TRUE(handler(parse("about:blank")));
-  EXPECT_FALSE(handler(parse("https://example.com/page")));
-  EXPECT_FALSE(handler(parse("mailto:team@vornake.com")));
+  const NavigationHandler handler("app.vornake.com", browser(recording_launcher()));
+  EXPECT_EQ(handler({.url = "https://app.vornake.com/app/channel"}), allow);
+  EXPECT_EQ(handler({.url = "about:blank"}), allow);
+  EXPECT_EQ(handler({.url = "https://example.com/page"}), cancel);
+  // One launcher at a time, so that the record keeps their order.
+  ASSERT_TRUE(wait_for_handoffs(1));
+  EXPECT_EQ(handler({.url = "mailto:team@vornake.com"}), cancel);
+  ASSERT_TRUE(wait_for_handoffs(2));
   EXPECT_EQ(launches(), (std::vector<std::vector<std::string>>{
                             {"--fixed", "https://example.com/page"},
                             {"--fixed", "mailto:team@vornake.com"},
@@ -69,26 +75,27 @@ TEST_F(NavigationHandlersTest, ExternalUrlsAreCancelledAndHandedOver) {
 }
 
 TEST_F(NavigationHandlersTest, AFailedHandoffStillCancels) {
-  const NavigationHandler handler("app.vornake.com", SystemBrowser(failing_launcher()));
+  const NavigationHandler handler("app.vornake.com", browser(failing_launcher()));
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(handler(parse("https://example.com/")));
+  EXPECT_EQ(handler({.url = "https://example.com/"}), cancel);
+  EXPECT_TRUE(wait_for_handoffs(1));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("could not open https://example.com/"),
             std::string::npos);
 }
 
-TEST_F(NavigationHandlersTest, TheWindowShellAsksOnlyAboutUrlsThatParse) {
-  const platform::NavigationHandlers handlers{
-      .navigation = NavigationHandler("app.vornake.com", SystemBrowser(recording_launcher())),
-      .new_window = NewWindowHandler(SystemBrowser(recording_launcher())),
-  };
-  // Unparseable: allowed without asking, and no new window nor handoff.
-  EXPECT_TRUE(platform::allow_navigation(handlers, "https://[::1"));
-  platform::deny_new_window(handlers, "");
+TEST_F(NavigationHandlersTest, OnlyUrlsThatParseAreClassified) {
+  const NavigationHandler navigation("app.vornake.com", browser(recording_launcher()));
+  const NewWindowHandler new_window(browser(recording_launcher()));
+  // Unparseable: allowed without classifying, and no new window nor handoff.
+  EXPECT_EQ(navigation({.url = "https://[::1"}), allow);
+  new_window({.url = ""});
   EXPECT_TRUE(launches().empty());
 
-  EXPECT_FALSE(platform::allow_navigation(handlers, "https://EXAMPLE.com/x"));
+  EXPECT_EQ(navigation({.url = "https://EXAMPLE.com/x"}), cancel);
+  ASSERT_TRUE(wait_for_handoffs(1));
   // Every new-window request is handed over, the app's own pages included.
-  platform::deny_new_window(handlers, "https://app.vornake.com/app");
+  new_window({.url = "https://app.vornake.com/app"});
+  ASSERT_TRUE(wait_for_handoffs(2));
   EXPECT_EQ(launches(), (std::vector<std::vector<std::string>>{
                             {"--fixed", "https://example.com/x"},
                             {"--fixed", "https://app.vornake.com/app"},

@@ -20,16 +20,16 @@ std::string report_ending_with(const std::string& message) {
 }
 
 TEST(StartupDeathTest, AnAppAddressThatDoesNotParseStops) {
-  EXPECT_EXIT(run_shell("https://[::1", {}), testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT(start("https://[::1"), testing::KilledBySignal(SIGABRT),
               report_ending_with("APP_URL \\(https://\\[::1\\) is not a valid URL: invalid "
                                  "IPv6 address"));
-  EXPECT_EXIT(run_shell("vornake", {}), testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT(start("vornake"), testing::KilledBySignal(SIGABRT),
               report_ending_with("APP_URL \\(vornake\\) is not a valid URL: relative URL "
                                  "without a base"));
 }
 
 TEST(StartupDeathTest, AnAppAddressWithoutHostStops) {
-  EXPECT_EXIT(run_shell("data:text/plain,x", {}), testing::KilledBySignal(SIGABRT),
+  EXPECT_EXIT(start("data:text/plain,x"), testing::KilledBySignal(SIGABRT),
               report_ending_with("APP_URL \\(data:text/plain,x\\) has no host"));
 }
 

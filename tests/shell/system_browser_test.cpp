@@ -2,12 +2,14 @@
 #include "src/lib/system_browser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 
-#include "src/lib/os_error.h"
+#include "support/os_error.h"
 #include "tests/shell/launcher_fixture.h"
 
 namespace vornake {
@@ -16,15 +18,19 @@ namespace {
 class SystemBrowserTest : public LauncherFixture {
  protected:
   // Opens `url` with `launcher` and returns what reached this process's standard error and
-  // output.
+  // output by the time the handoff was over.
   std::pair<std::string, std::string> open_with(std::span<const std::string_view> launcher,
                                                 std::string_view url) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    SystemBrowser(launcher).open(parse(url));
+    browser(launcher).open(parse(url));
+    EXPECT_TRUE(wait_for_handoffs(++opened_)) << url;
     std::string output = testing::internal::GetCapturedStdout();
     return {testing::internal::GetCapturedStderr(), output};
   }
+
+ private:
+  int opened_ = 0;
 };
 
 TEST_F(SystemBrowserTest, FailuresAreOneLineOnStandardError) {
@@ -38,8 +44,8 @@ TEST_F(SystemBrowserTest, FailuresAreOneLineOnStandardError) {
     std::string failure;
   };
   const Case cases[] = {
-      {missing, os_error_text(ENOENT)},
-      {not_executable, os_error_text(EACCES)},
+      {missing, support::os_error_text(ENOENT)},
+      {not_executable, support::os_error_text(EACCES)},
       {exits_1, "Launcher \"" + exits_1 + "\" \"--\" \"" + url +
                     "\" failed with exit status 1 (wait status 256)"},
       {killed,
@@ -82,8 +88,25 @@ TEST_F(SystemBrowserTest, LocalFilesAreNeverHandedToTheLauncher) {
   EXPECT_TRUE(launches().empty());
 }
 
+TEST_F(SystemBrowserTest, OpenReturnsWhileTheLauncherStillRuns) {
+  // The launcher runs until it reads a line from a FIFO, which the test writes only after
+  // open() has returned; or, so that an open() that waits fails the test instead of hanging
+  // it, until it gives up 20 seconds later.
+  const std::filesystem::path release = folder_ / "release";
+  ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+  const std::string waiting = script(
+      "waiting", "exec timeout 20 sh -c 'read line < \"$0\"' \"" + release.string() + "\"\n");
+  const std::array<std::string_view, 1> launcher{waiting};
+  browser(launcher).open(parse("https://example.com/"));
+  ASSERT_EQ(finished_handoffs(), 0);
+  // Opening the FIFO for writing waits for the launcher to open it for reading.
+  std::ofstream(release) << "go\n";
+  EXPECT_TRUE(wait_for_handoffs(1));
+}
+
 TEST_F(SystemBrowserTest, ASignalDuringTheWaitDoesNotEndIt) {
-  // A handler installed without SA_RESTART makes waitpid fail with EINTR when it runs.
+  // A handler installed without SA_RESTART makes waitpid fail with EINTR when it runs. The
+  // launcher is awaited on this thread, where the process's SIGALRM is delivered.
   struct sigaction on_alarm {};
   on_alarm.sa_handler = [](int) {};
   struct sigaction previous {};
@@ -91,14 +114,14 @@ TEST_F(SystemBrowserTest, ASignalDuringTheWaitDoesNotEndIt) {
   const itimerval every_20ms{{0, 20'000}, {0, 20'000}};
   ASSERT_EQ(::setitimer(ITIMER_REAL, &every_20ms, nullptr), 0);
 
-  const std::string slow = script("slow", "sleep 0.3; exit 0\n");
-  const std::array<std::string_view, 1> launcher{slow};
-  const auto [error, output] = open_with(launcher, "https://example.com/");
+  const std::vector<std::string> slow{script("slow", "sleep 0.3; exit 0\n")};
+  const auto child = start_launcher(slow);
+  const auto awaited = child ? await_launcher(*child, slow) : std::unexpected(child.error());
 
   const itimerval off{};
   ::setitimer(ITIMER_REAL, &off, nullptr);
   ::sigaction(SIGALRM, &previous, nullptr);
-  EXPECT_EQ(error, "");
+  EXPECT_TRUE(awaited.has_value()) << awaited.error();
 }
 
 TEST(QuoteCommand, QuotesEveryElementAndEscapesQuotesAndBackslashes) {

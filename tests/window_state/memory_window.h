@@ -71,6 +71,8 @@ class MemoryWindow final : public platform::Window {
   std::expected<void, platform::Error> set_focus() override;
 
   void listen(platform::WindowEvents events) override;
+  // Persistence never reaches for a web view; the memory window has none.
+  platform::WebView* web_view() override { return nullptr; }
 
  private:
   // The value, or the error "<name> failed" when the test asked for that.

@@ -58,17 +58,6 @@ TEST(StateFilePaths, ConfigurationDirectory) {
 
 class ResolvePathsTest : public StateFileTest {
  protected:
-  // The configuration directory this system's rule gives.
-  static path configuration_directory(std::optional<std::string_view> xdg_config_home,
-                                      const path& home) {
-#ifdef __APPLE__
-    static_cast<void>(xdg_config_home);
-    return macos_configuration_directory(home);
-#else
-    return linux_configuration_directory(xdg_config_home, home);
-#endif
-  }
-
   static std::optional<path> user_database_home() {
     const passwd* entry = ::getpwuid(::getuid());
     return home_directory(std::nullopt, entry == nullptr

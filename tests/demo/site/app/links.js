@@ -1,6 +1,7 @@
-// The link checks. Each runs on a key press, so that the page acts with a user's gesture (WebKit
-// opens windows only then), and then reports "check" with its name and what it saw. The "loaded"
-// report lists the key of each check.
+// The link checks. Each runs on a key press, so that the page acts with a user's gesture, and then
+// reports "check" with its name and what it saw; the "later" checks act from a timer instead, long
+// enough after the key press that the gesture no longer counts (as an OAuth flow that opens its
+// window after an await). The "loaded" report lists the key of each check.
 "use strict";
 
 // The same demo server under another host name: it would serve the page, but the shell must
@@ -51,6 +52,14 @@ function frameLocations() {
   });
 }
 
+// WebKit lets a timer act with the gesture of the key press that set it up only within a second.
+const AFTER_THE_GESTURE_MS = 1500;
+
+// Resolves to what `act` returns, run from a timer after the gesture has expired.
+function later(act) {
+  return new Promise((resolve) => setTimeout(() => resolve(act()), AFTER_THE_GESTURE_MS));
+}
+
 // Each check acts at once, inside the key press, and returns (or resolves to) what it saw.
 const CHECKS = {
   "link-other-host": () => follow(`${OTHER_PAGE}?via=link`),
@@ -78,6 +87,11 @@ const CHECKS = {
     if (opened !== null) opened.location = "/app/other.html?via=open-later";
     return { opened: opened !== null };
   },
+  "open-app-host-later": () =>
+    later(() => ({ opened: window.open("/app/other.html?via=open-later") !== null })),
+  "open-other-host-later": () =>
+    later(() => ({ opened: window.open(`${OTHER_PAGE}?via=open-later`) !== null })),
+  "blank-link-later": () => later(() => follow("/app/other.html?via=blank-link-later", "_blank")),
   "alive": () => ({ location: location.href, frames: frameLocations() }),
 };
 

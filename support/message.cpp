@@ -1,6 +1,6 @@
-#include "src/lib/message.h"
+#include "support/message.h"
 
-namespace vornake {
+namespace vornake::support {
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string result;
@@ -17,4 +17,4 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
   return result;
 }
 
-}  // namespace vornake
+}  // namespace vornake::support

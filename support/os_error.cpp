@@ -1,8 +1,8 @@
-#include "src/lib/os_error.h"
+#include "support/os_error.h"
 
 #include <system_error>
 
-namespace vornake {
+namespace vornake::support {
 
 std::string os_error_text(int error_number) {
   // The generic category describes errno values as strerror does, without its thread-safety
@@ -11,4 +11,4 @@ std::string os_error_text(int error_number) {
          std::to_string(error_number) + ")";
 }
 
-}  // namespace vornake
+}  // namespace vornake::support

@@ -1,31 +1,15 @@
-// The small helpers start-up is built from: message templates, OS error texts, threads.
+// Running start-up's work on a named thread of its own.
+#include "src/lib/threads.h"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <cerrno>
-#include <cstring>
 
-#include "src/lib/message.h"
-#include "src/lib/os_error.h"
-#include "src/lib/threads.h"
+#include "support/os_error.h"
 
 namespace vornake {
 namespace {
-
-TEST(Message, FillsPlaceholdersInOrder) {
-  EXPECT_EQ(fill("APP_URL ({}) is not a valid URL: {}", {"x", "why"}),
-            "APP_URL (x) is not a valid URL: why");
-  EXPECT_EQ(fill("{}{}", {"a", "b"}), "ab");
-  EXPECT_EQ(fill("no placeholder", {"dropped"}), "no placeholder");
-  EXPECT_EQ(fill("{} and {}", {"one"}), "one and {}");
-  // A value is never searched for placeholders itself.
-  EXPECT_EQ(fill("[{}] [{}]", {"{}", "b"}), "[{}] [b]");
-}
-
-TEST(OsError, DescriptionAndNumber) {
-  EXPECT_EQ(os_error_text(ENOENT), std::string(std::strerror(ENOENT)) + " (os error 2)");
-  EXPECT_EQ(os_error_text(EACCES), std::string(std::strerror(EACCES)) + " (os error 13)");
-}
 
 TEST(Threads, RunsWorkOnANamedThreadWithTheRequestedStack) {
   constexpr std::size_t stack_size = 8 * 1024 * 1024;
@@ -50,7 +34,7 @@ TEST(Threads, RunsWorkOnANamedThreadWithTheRequestedStack) {
 TEST(Threads, AStackTooSmallToStartIsAnError) {
   const auto ran = run_on_thread("tiny", 1, [] { FAIL() << "must not run"; });
   ASSERT_FALSE(ran);
-  EXPECT_EQ(ran.error(), os_error_text(EINVAL));
+  EXPECT_EQ(ran.error(), support::os_error_text(EINVAL));
 }
 
 }  // namespace

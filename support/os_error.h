@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace vornake {
+namespace vornake::support {
 
 // The system's description of `error_number` followed by " (os error N)".
 std::string os_error_text(int error_number);
 
-}  // namespace vornake
+}  // namespace vornake::support

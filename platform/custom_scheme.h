@@ -1,0 +1,65 @@
+// Custom URI schemes that the page can load or fetch from, answered by the shell's own code.
+// Both WebKits need the schemes before any web view exists, so they are part of the
+// application's settings.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vornake::platform {
+
+struct HttpHeader {
+  std::string name{};
+  std::string value{};
+  friend bool operator==(const HttpHeader&, const HttpHeader&) = default;
+};
+
+struct SchemeRequest {
+  std::string method{};
+  std::string url{};
+  std::vector<HttpHeader> headers{};
+  std::string body{};
+};
+
+struct SchemeResponse {
+  int status = 200;
+  std::vector<HttpHeader> headers{};
+  // Without a Content-Type header the backend answers "application/octet-stream".
+  std::string body{};
+};
+
+// Answers one request, at most once, from any thread. The handler may keep it and answer
+// later, or drop it unanswered: the request then stays pending until its page goes away.
+// Answering after the page or its web view has gone does nothing.
+class SchemeResponder {
+ public:
+  // What a backend does with the answer; it lives as long as the responder.
+  class Sink {
+   public:
+    virtual ~Sink() = default;
+    virtual void finish(SchemeResponse response) = 0;
+  };
+
+  explicit SchemeResponder(std::unique_ptr<Sink> sink) : sink_(std::move(sink)) {}
+
+  // Consumes the responder, so that a request is answered once.
+  void respond(SchemeResponse response) && {
+    if (const auto sink = std::move(sink_)) sink->finish(std::move(response));
+  }
+
+ private:
+  std::unique_ptr<Sink> sink_;
+};
+
+struct CustomScheme {
+  std::string name{};
+  // Pages of other origins may fetch from it (CORS applies as for http).
+  bool cors_enabled = false;
+  // Called on the main thread for every request of the scheme.
+  std::function<void(SchemeRequest, SchemeResponder)> handler{};
+};
+
+}  // namespace vornake::platform

@@ -1,0 +1,164 @@
+#include "platform/gtk/custom_scheme.h"
+
+#include <libsoup/soup.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/main_thread.h"
+#include "url/ascii.h"
+
+namespace vornake::platform::gtk {
+
+namespace {
+
+constexpr const char* unanswered_key = "vornake-unanswered-requests";
+
+std::vector<HttpHeader> request_headers(WebKitURISchemeRequest* request) {
+  std::vector<HttpHeader> headers;
+  if (SoupMessageHeaders* soup = webkit_uri_scheme_request_get_http_headers(request)) {
+    soup_message_headers_foreach(
+        soup,
+        [](const char* name, const char* value, gpointer found) {
+          static_cast<std::vector<HttpHeader>*>(found)->push_back({name, value});
+        },
+        &headers);
+  }
+  return headers;
+}
+
+// WebKit hands the body as a stream over memory it already holds, so reading it here does
+// not wait on the page.
+std::string request_body(WebKitURISchemeRequest* request) {
+  const GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
+  std::string body;
+  if (!stream) return body;
+  char buffer[16384];
+  gsize count = 0;
+  while (g_input_stream_read_all(stream.get(), buffer, sizeof buffer, &count, nullptr, nullptr) &&
+         count > 0) {
+    body.append(buffer, count);
+  }
+  return body;
+}
+
+void finish(WebKitURISchemeRequest* request, SchemeResponse answer) {
+  std::string content_type = "application/octet-stream";
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : answer.headers) {
+    if (url::ascii_equal_ignoring_case(name, "content-type")) content_type = value;
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  const gsize length = answer.body.size();
+  GBytes* bytes = g_bytes_new(answer.body.data(), length);
+  const GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  const GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// Keeps an unanswered request with its web view until the page goes away: dropping the last
+// reference would not end the page's request either, and this way nothing outlives the view.
+void keep_unanswered(WebKitWebView* web_view, GObjectPtr<WebKitURISchemeRequest> request) {
+  auto* kept = static_cast<GPtrArray*>(g_object_get_data(G_OBJECT(web_view), unanswered_key));
+  if (kept == nullptr) {
+    kept = g_ptr_array_new_with_free_func(g_object_unref);
+    g_object_set_data_full(G_OBJECT(web_view), unanswered_key, kept,
+                           reinterpret_cast<GDestroyNotify>(g_ptr_array_unref));
+  }
+  g_ptr_array_add(kept, request.release());
+}
+
+// A weak reference to the web view that asked, on the heap so that it can move between
+// threads with the work that needs it (GLib registers its address).
+struct WeakViewFree {
+  void operator()(GWeakRef* weak) const {
+    g_weak_ref_clear(weak);
+    delete weak;
+  }
+};
+using WeakView = std::unique_ptr<GWeakRef, WeakViewFree>;
+
+// Answers on the main thread, and only while the web view that asked still exists.
+class RequestSink final : public SchemeResponder::Sink {
+ public:
+  explicit RequestSink(WebKitURISchemeRequest* request)
+      : request_(static_cast<WebKitURISchemeRequest*>(g_object_ref(request))),
+        web_view_(new GWeakRef) {
+    g_weak_ref_init(web_view_.get(), webkit_uri_scheme_request_get_web_view(request));
+  }
+
+  ~RequestSink() override {
+    if (request_) {
+      on_main_thread_with_view([](WebKitWebView* view, GObjectPtr<WebKitURISchemeRequest> request) {
+        keep_unanswered(view, std::move(request));
+      });
+    }
+  }
+  RequestSink(const RequestSink&) = delete;
+  RequestSink& operator=(const RequestSink&) = delete;
+
+  void finish(SchemeResponse response) override {
+    on_main_thread_with_view(
+        [response = std::move(response)](WebKitWebView*,
+                                         GObjectPtr<WebKitURISchemeRequest> request) mutable {
+          gtk::finish(request.get(), std::move(response));
+        });
+  }
+
+ private:
+  // Runs `work` with the request on the main thread if the web view is still there. The
+  // request and the weak reference are released there either way, since a WebKit object
+  // must not be finalized on another thread.
+  template <typename Work>
+  void on_main_thread_with_view(Work work) {
+    run_on_main_thread([request = std::move(request_), web_view = std::move(web_view_),
+                        work = std::move(work)]() mutable {
+      const GObjectPtr<WebKitWebView> view(
+          static_cast<WebKitWebView*>(g_weak_ref_get(web_view.get())));
+      if (view) work(view.get(), std::move(request));
+    });
+  }
+
+  GObjectPtr<WebKitURISchemeRequest> request_;
+  WeakView web_view_;
+};
+
+void on_request(WebKitURISchemeRequest* request, gpointer scheme) {
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  SchemeRequest asked{
+      .method = method != nullptr ? method : "GET",
+      .url = webkit_uri_scheme_request_get_uri(request),
+      .headers = request_headers(request),
+      .body = request_body(request),
+  };
+  const auto& handler = static_cast<const CustomScheme*>(scheme)->handler;
+  handler(std::move(asked), SchemeResponder(std::make_unique<RequestSink>(request)));
+}
+
+}  // namespace
+
+void register_schemes(WebKitWebContext* context, std::vector<CustomScheme> schemes) {
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  for (CustomScheme& scheme : schemes) {
+    if (scheme.cors_enabled) {
+      webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.name.c_str());
+    }
+    auto* owned = new CustomScheme(std::move(scheme));
+    webkit_web_context_register_uri_scheme(
+        context, owned->name.c_str(), on_request, owned,
+        [](gpointer data) { delete static_cast<CustomScheme*>(data); });
+  }
+}
+
+void release_unanswered_requests(WebKitWebView* web_view) {
+  g_object_set_data(G_OBJECT(web_view), unanswered_key, nullptr);
+}
+
+}  // namespace vornake::platform::gtk

@@ -1,0 +1,52 @@
+// Where GTK, WebKitGTK or the window manager behave otherwise than the shell needs, and what
+// the backend does about it. Each entry says why, and when it can go.
+//
+// Handled in code below:
+// - end_process_after_exit_event: the process must not run the toolkit's static teardown.
+// - send_pending_resize: gtk_window_resize is only sent at the next layout.
+// - frame_position_from_x_server: GDK's frame position can be one border width off.
+//
+// Handled where the behaviour is used, with a comment there:
+// - WebKitGTK does not say which frame posted a script message, nor which frame a navigation
+//   action is for: the main frame's URL stands in for the posting frame (web_view.cpp), and a
+//   navigation request leaves `main_frame` unset (web_view_handlers.cpp). Goes when WebKitGTK
+//   gains a frame on WebKitNavigationAction and on script messages (the 6.0 API has neither).
+// - WebKitGTK's file chooser request has no flag for a directory input (webkitdirectory):
+//   a directory request is never seen (web_view_handlers.cpp). Goes with such a flag.
+// - WebKitGTK lets script open windows only with a user gesture by default, where WebKit on
+//   macOS lets it always: the shell sets javascript-can-open-windows-automatically from its
+//   preferences (web_view.cpp), so both platforms hand every window.open over. Permanent.
+// - Xvfb and some X servers mark no monitor primary: the first monitor stands in
+//   (monitor.cpp). Permanent.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <expected>
+
+#include "platform/error.h"
+#include "platform/geometry.h"
+
+namespace vornake::platform::gtk::quirks {
+
+// Ends the process with status 0 once the exit event has run: _exit, not exit. exit would
+// run the static destructors and atexit handlers of WebKit, GTK and GLib while their threads
+// still run, and a sanitizer build would report
+// the memory they never free as leaks. WebKit's web and network processes end by themselves
+// when their connection to this process closes; only the standard streams need flushing.
+// Goes if those libraries ever support an orderly teardown.
+[[noreturn]] void end_process_after_exit_event();
+
+// GTK sends a window's new size to the window manager only when it next lays the window out,
+// after any request that follows: a maximize right after a resize would then keep the old
+// size to return to. Sends it now. Permanent in GTK 3.
+void send_pending_resize(GtkWindow* window);
+
+// Where the window manager's frame is, asked of the X server: the frame is the window's
+// ancestor that is a child of the root window, and X gives its place in one reply, in the
+// server's pixels, which are physical. GDK's own answer is the content's place less the
+// _NET_FRAME_EXTENTS property, two replies that can straddle a window manager's change of
+// both: openbox maximizing a window was seen one border width off. Permanent on X11.
+std::expected<PhysicalPosition, Error> frame_position_from_x_server(GdkWindow* window);
+
+}  // namespace vornake::platform::gtk::quirks

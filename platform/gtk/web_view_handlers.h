@@ -1,0 +1,16 @@
+// Puts what a web view asks (navigations, new windows, permissions, file choosers, page
+// dialogs) to the shell's handlers and applies their answers.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "platform/web_view_handlers.h"
+
+namespace vornake::platform::gtk {
+
+// Connects `handlers` (copied; they live as long as the web view) to `web_view`. Call before
+// the first load, so that it passes the handlers too. An empty handler leaves WebKit's own
+// behaviour, except that a new window is never created.
+void install_handlers(WebKitWebView* web_view, const WebViewHandlers& handlers);
+
+}  // namespace vornake::platform::gtk

@@ -1,0 +1,73 @@
+// A web view: the settings it is created with, as portable data that the backend only
+// applies, and the handle that reaches it once it exists.
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/web_view_handlers.h"
+
+namespace vornake::platform {
+
+// The engine's settings that the shell chooses. Each is applied as given.
+struct WebPreferences {
+  bool javascript = true;
+  bool media_playback_requires_user_gesture = false;
+  bool tabs_to_links = true;
+  bool back_forward_gestures = false;
+  bool developer_extras = false;
+  bool media_stream = false;
+  // Script may open windows without a user gesture (they still reach the new-window handler).
+  bool javascript_can_open_windows = true;
+};
+
+struct UserScript {
+  std::string source{};
+  enum class Injection { document_start, document_end } injection = Injection::document_start;
+  bool main_frame_only = true;
+};
+
+// A message a page posted with window.webkit.messageHandlers.<name>.postMessage(value).
+struct ScriptMessage {
+  // The value as text: a string as it is, anything else as JSON.
+  std::string body{};
+  // The URL of the frame that posted it, as far as the engine tells.
+  std::string frame_url{};
+};
+
+struct ScriptMessageHandler {
+  std::string name{};
+  // Called on the main thread.
+  std::function<void(const ScriptMessage&)> handler{};
+};
+
+struct WebViewSettings {
+  // The page the web view opens, as a remote page.
+  std::string url{};
+  WebPreferences preferences{};
+  std::vector<UserScript> user_scripts{};
+  std::vector<ScriptMessageHandler> message_handlers{};
+  WebViewHandlers handlers{};
+};
+
+// The web view of a window, reached through the window; main thread only.
+class WebView {
+ public:
+  virtual ~WebView() = default;
+
+  // Runs `source` in the main frame; `done`, if given, gets the result as JSON text (or the
+  // script's error) on the main thread.
+  virtual void evaluate_script(
+      const std::string& source,
+      std::function<void(std::expected<std::string, Error>)> done = nullptr) = 0;
+  virtual void reload() = 0;
+  virtual void go_back() = 0;
+  virtual void go_forward() = 0;
+  // The main frame's URL; empty before the first load starts.
+  virtual std::string url() const = 0;
+};
+
+}  // namespace vornake::platform

@@ -1,0 +1,262 @@
+// The window shell on this platform, with a real display and a real web engine. Each test runs
+// an application in a child process, which reports what it saw on standard error and ends
+// through the shell's own exit path; the test reads that report and the exit status.
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/application.h"
+#include "window_state/persistence.h"
+
+namespace vornake::platform {
+namespace {
+
+constexpr const char* scheme = "vornake-test";
+constexpr const char* origin = "vornake-test://localhost";
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+bool on_main_thread() { return ::syscall(SYS_gettid) == ::getpid(); }
+
+// The pages of the test scheme. Each reports through the message handler "report".
+const std::map<std::string, std::string>& pages() {
+  static const std::map<std::string, std::string> served{
+      {"/fetch.html", R"html(<script>
+        fetch("/echo", {method: "POST", headers: {"X-Test": "yes"}, body: "hello"})
+          .then(async (r) => report(`${r.status} ${r.headers.get("X-Answer")} ${await r.text()}`))
+          .catch((e) => report(`failed: ${e}`));
+        function report(text) { window.webkit.messageHandlers.report.postMessage(text); }
+      </script>)html"},
+      {"/frames.html", R"html(<iframe src="/frame.html"
+          onload="window.webkit.messageHandlers.report.postMessage({done: true})"></iframe>)html"},
+      {"/frame.html", "<p>frame</p>"},
+      {"/pending.html", R"html(<script>
+        fetch("/unanswered"); fetch("/late");
+        window.webkit.messageHandlers.report.postMessage("sent");
+      </script>)html"},
+      {"/next.html",
+       R"html(<script>window.webkit.messageHandlers.report.postMessage("next");</script>)html"},
+  };
+  return served;
+}
+
+SchemeResponse html(const std::string& body) {
+  return {.headers = {{"Content-Type", "text/html"}}, .body = body};
+}
+
+std::string path_of(const std::string& url) { return url.substr(std::string(origin).size()); }
+
+// Serves the pages; `other` answers every other path.
+CustomScheme test_scheme(std::function<void(SchemeRequest, SchemeResponder)> other = nullptr) {
+  return {
+      .name = scheme,
+      .handler =
+          [other = std::move(other)](SchemeRequest request, SchemeResponder responder) {
+            const auto page = pages().find(path_of(request.url));
+            if (page != pages().end()) {
+              std::move(responder).respond(html(page->second));
+            } else if (other) {
+              other(std::move(request), std::move(responder));
+            } else {
+              std::move(responder).respond({.status = 404});
+            }
+          },
+  };
+}
+
+WindowSettings window_settings() {
+  return {.label = "main", .title = "test", .inner_size = {640, 480}, .min_inner_size = {1, 1}};
+}
+
+// Builds the application and runs it; `ready` creates what the test needs. Never returns.
+[[noreturn]] void run(ApplicationSettings settings, Application::Events events) {
+  auto application = create_application(std::move(settings));
+  if (!application) {
+    say("cannot create the application: " + application.error().text);
+    std::abort();
+  }
+  (*application)->run(std::move(events));
+  // run() ends the process; the compiler cannot see that through the virtual call.
+  std::unreachable();
+}
+
+void create_or_abort(Application& application, WebViewSettings web_view) {
+  if (auto created = application.create_window(window_settings(), web_view); !created) {
+    say("cannot create the window: " + created.error().text);
+    std::abort();
+  }
+}
+
+class WindowShellTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(WindowShellTest, ACustomSchemeAnswersAFetchLaterFromAnotherThread) {
+  const auto scenario = [] {
+    auto echo = [](SchemeRequest request, SchemeResponder responder) {
+      std::string header;
+      for (const auto& [name, value] : request.headers) {
+        if (name == "X-Test") header = value;
+      }
+      std::thread([request = std::move(request), header,
+                   responder = std::move(responder)]() mutable {
+        std::move(responder).respond({
+            .status = 202,
+            .headers = {{"X-Answer", "answered"}, {"Access-Control-Expose-Headers", "X-Answer"}},
+            .body = request.method + " " + header + " " + request.body,
+        });
+      }).detach();
+    };
+    run({.schemes = {test_scheme(echo)}}, {.ready = [](Application& application) {
+          create_or_abort(application,
+                          {.url = std::string(origin) + "/fetch.html",
+                           .message_handlers = {{"report", [&application](const ScriptMessage& m) {
+                                                   say("report: " + m.body);
+                                                   application.quit();
+                                                 }}}});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "report: 202 answered POST yes hello\n");
+}
+
+TEST_F(WindowShellTest, UserScriptsRunInTheMainFrameOnlyAndMessagesCarryTheirBody) {
+  const auto scenario = [] {
+    run({.schemes = {test_scheme()}}, {.ready = [](Application& application) {
+          create_or_abort(
+              application,
+              {.url = std::string(origin) + "/frames.html",
+               .user_scripts = {{.source = "window.webkit.messageHandlers.report.postMessage("
+                                           "'script in ' + location.pathname);"}},
+               .message_handlers = {{"report", [&application](const ScriptMessage& message) {
+                                       say("report: " + message.body + " from " +
+                                           message.frame_url);
+                                       if (message.body == R"({"done":true})") application.quit();
+                                     }}}});
+        }});
+  };
+  const std::string main_page = std::string(origin) + "/frames.html";
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "^report: script in /frames.html from " + main_page +
+                  "\nreport: " + R"(\{"done":true\})" + " from " + main_page + "\n$");
+}
+
+TEST_F(WindowShellTest, PostRunsWorkOnTheMainThreadFromAnyThread) {
+  const auto scenario = [] {
+    run({},
+        {.ready =
+             [](Application& application) {
+               std::thread([&application] {
+                 application.post([&application, posted_on_main = on_main_thread()] {
+                   say(std::string("posted from the main thread: ") +
+                       (posted_on_main ? "yes" : "no"));
+                   say(std::string("ran on the main thread: ") + (on_main_thread() ? "yes" : "no"));
+                   application.quit();
+                 });
+               }).detach();
+             },
+         .exit = [](Application&) { say("exit event"); }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "^posted from the main thread: no\nran on the main thread: yes\nexit event\n$");
+}
+
+TEST_F(WindowShellTest, QuitRunsTheExitEventOnceAndTheStateFileIsSaved) {
+  const std::filesystem::path file = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) /
+                                     "com.vornake.test" / ".window-state.json";
+  std::filesystem::remove(file);
+  const auto scenario = [] {
+    // Lives until the process ends inside run().
+    static window_state::Persistence window_state({.identifier = "com.vornake.test"});
+    run({.identity = {.identifier = "com.vornake.test"}, .schemes = {test_scheme()}},
+        {.ready =
+             [](Application& application) {
+               create_or_abort(application, {.url = std::string(origin) + "/frame.html"});
+               // Twice: the application ends once.
+               application.post([&application] { application.quit(); });
+               application.post([&application] { application.quit(); });
+             },
+         .window_created = [](Window& window) { window_state.window_created(window); },
+         .exit =
+             [](Application& ending) {
+               say("exit event");
+               window_state.on_exit(ending.windows());
+             }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "^exit event\n$");
+  std::ifstream saved(file);
+  const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"("main": {)"), std::string::npos) << text;
+}
+
+TEST_F(WindowShellTest, UnansweredAndLateRequestsOutliveTheirPageHarmlessly) {
+  const auto scenario = [] {
+    static std::optional<SchemeResponder> late;
+    auto keep = [](SchemeRequest request, SchemeResponder responder) {
+      // The unanswered request's responder is dropped here; the late one is kept.
+      if (path_of(request.url) == "/late") late.emplace(std::move(responder));
+    };
+    run({.schemes = {test_scheme(keep)}}, {.ready = [](Application& application) {
+          create_or_abort(
+              application,
+              {.url = std::string(origin) + "/pending.html",
+               .message_handlers = {{"report", [&application](const ScriptMessage& message) {
+                                       say("report: " + message.body);
+                                       if (message.body == "sent") {
+                                         application.windows().front()->web_view()->evaluate_script(
+                                             "location.href = '/next.html'");
+                                       } else {
+                                         // The page that asked has gone.
+                                         std::move(*late).respond(html("too late"));
+                                         application.post([&application] { application.quit(); });
+                                       }
+                                     }}}});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "^report: sent\nreport: next\n$");
+}
+
+TEST_F(WindowShellTest, TheWebViewHandleEvaluatesScriptsAndKnowsItsUrl) {
+  const auto scenario = [] {
+    run({.schemes = {test_scheme()}}, {.ready = [](Application& application) {
+          create_or_abort(
+              application,
+              {.url = std::string(origin) + "/next.html",
+               .message_handlers = {{"report", [&application](const ScriptMessage&) {
+                                       WebView& view = *application.windows().front()->web_view();
+                                       say("url: " + view.url());
+                                       view.evaluate_script(
+                                           "[location.pathname, 6 * 7]",
+                                           [&application](std::expected<std::string, Error> r) {
+                                             say("result: " + r.value_or("error"));
+                                             application.quit();
+                                           });
+                                     }}}});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              std::string("^url: ") + origin + "/next.html\nresult: \\[\"/next.html\",42\\]\n$");
+}
+
+}  // namespace
+}  // namespace vornake::platform
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
