@@ -13,8 +13,9 @@ Per run it measures:
   network processes), read a fixed settle time after the load.
 Then it sends SIGTERM and waits until the process and its children have ended.
 
-Prints every run, the medians and the ratios shell / reference. Exits 0, or 1 when a run does
-not load the page within the harness's deadline."""
+Prints every run, the medians, the ratios shell / reference of the medians and the medians of
+the run-by-run ratios. Exits 0, or 1 when a run does not load the page within the harness's
+deadline."""
 
 import argparse
 import collections
@@ -178,6 +179,12 @@ def main():
     (shell_load, shell_pss), (reference_load, reference_pss) = medians.values()
     print(f"shell / reference  load {shell_load / reference_load:.3f}  "
           f"PSS {shell_pss / reference_pss:.3f}")
+    # The two programs of one run ran back to back on the same machine state: the median of
+    # their ratios is steadier than the ratio of the medians when the machine drifts.
+    paired = [(shell[0] / reference[0], shell[1] / reference[1])
+              for shell, reference in zip(results["shell"], results["reference"])]
+    print(f"median of paired ratios  load {statistics.median(r for r, _ in paired):.3f}  "
+          f"PSS {statistics.median(r for _, r in paired):.3f}")
     return 0
 
 

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
 
@@ -15,9 +17,26 @@ std::string request_uri(WebKitNavigationAction* action) {
   return uri == nullptr ? std::string() : std::string(uri);
 }
 
-const WebViewHandlers& handlers_of(gpointer data) {
-  return *static_cast<const WebViewHandlers*>(data);
-}
+// What one web view's signal handlers share: the shell's handlers and where a drag stands.
+struct Routing {
+  WebViewHandlers handlers;
+  // A drag is over the web view, and whether the shell took it (the page then sees none of
+  // it) at the last motion.
+  bool dragging = false;
+  bool drag_claimed = false;
+  // GTK reports a leave just before every drop: the leave is told only once it is clear that
+  // no drop follows it.
+  guint pending_leave = 0;
+  bool awaiting_drop_data = false;
+
+  ~Routing() {
+    if (pending_leave != 0) g_source_remove(pending_leave);
+  }
+};
+
+Routing& routing_of(gpointer data) { return *static_cast<Routing*>(data); }
+
+const WebViewHandlers& handlers_of(gpointer data) { return routing_of(data).handlers; }
 
 void ask_new_window(const WebViewHandlers& handlers, WebKitNavigationAction* action) {
   if (handlers.new_window) {
@@ -159,20 +178,109 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer d
   return TRUE;
 }
 
-void delete_handlers(gpointer handlers) { delete static_cast<WebViewHandlers*>(handlers); }
+// Drags over the web view. A drag the shell claims gets the copy cursor and never reaches
+// WebKit, so the page sees no drag events and a dropped file is not opened as a page.
+gboolean on_drag_motion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time,
+                        gpointer data) {
+  Routing& routing = routing_of(data);
+  if (!routing.handlers.drop) return FALSE;
+  if (routing.pending_leave != 0) {
+    g_source_remove(std::exchange(routing.pending_leave, 0));
+  }
+  const DropPhase phase = routing.dragging ? DropPhase::over : DropPhase::enter;
+  routing.dragging = true;
+  routing.drag_claimed = routing.handlers.drop({.phase = phase, .x = double(x), .y = double(y)}) ==
+                         DropDecision::claim;
+  if (!routing.drag_claimed) return FALSE;
+  gdk_drag_status(context, GDK_ACTION_COPY, time);
+  return TRUE;
+}
+
+gboolean report_leave(gpointer data) {
+  Routing& routing = routing_of(data);
+  routing.pending_leave = 0;
+  routing.dragging = false;
+  routing.handlers.drop({.phase = DropPhase::leave});
+  return G_SOURCE_REMOVE;
+}
+
+void on_drag_leave(GtkWidget* widget, GdkDragContext*, guint, gpointer data) {
+  Routing& routing = routing_of(data);
+  if (!routing.handlers.drop || !routing.dragging) return;
+  if (routing.pending_leave == 0) routing.pending_leave = g_idle_add(report_leave, &routing);
+  if (routing.drag_claimed) g_signal_stop_emission_by_name(widget, "drag-leave");
+}
+
+gboolean on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint time,
+                      gpointer data) {
+  Routing& routing = routing_of(data);
+  if (!routing.handlers.drop || !routing.drag_claimed) return FALSE;
+  if (routing.pending_leave != 0) {
+    g_source_remove(std::exchange(routing.pending_leave, 0));
+  }
+  // The dropped files' paths come with their data.
+  routing.awaiting_drop_data = true;
+  gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"), time);
+  return TRUE;
+}
+
+void on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                           GtkSelectionData* selection, guint, guint time, gpointer data) {
+  Routing& routing = routing_of(data);
+  if (!routing.awaiting_drop_data) return;
+  routing.awaiting_drop_data = false;
+  routing.dragging = false;
+  std::vector<std::string> paths;
+  if (gchar** uris = gtk_selection_data_get_uris(selection)) {
+    for (gchar** uri = uris; *uri != nullptr; ++uri) {
+      if (const GCharPtr path(g_filename_from_uri(*uri, nullptr, nullptr)); path) {
+        paths.emplace_back(path.get());
+      }
+    }
+    g_strfreev(uris);
+  }
+  routing.handlers.drop(
+      {.phase = DropPhase::drop, .paths = std::move(paths), .x = double(x), .y = double(y)});
+  gtk_drag_finish(context, TRUE, FALSE, time);
+  g_signal_stop_emission_by_name(widget, "drag-data-received");
+}
+
+// X11 numbers the mouse's back and forward buttons 8 and 9.
+gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer data) {
+  const WebViewHandlers& handlers = handlers_of(data);
+  if (!handlers.mouse_button || (event->button != 8 && event->button != 9)) return FALSE;
+  const MouseButtonDecision decision = handlers.mouse_button({
+      .button = event->button == 8 ? ExtraMouseButton::back : ExtraMouseButton::forward,
+      .phase =
+          event->type == GDK_BUTTON_RELEASE ? MouseButtonPhase::release : MouseButtonPhase::press,
+      .x = event->x,
+      .y = event->y,
+  });
+  return decision == MouseButtonDecision::handled ? TRUE : FALSE;
+}
+
+void delete_routing(gpointer routing) { delete static_cast<Routing*>(routing); }
 
 }  // namespace
 
 void install_handlers(WebKitWebView* web_view, const WebViewHandlers& handlers) {
   // Object data outlives the signal handlers: GObject disconnects them when the web view is
   // disposed, and frees its data only when it is finalized.
-  auto* owned = new WebViewHandlers(handlers);
-  g_object_set_data_full(G_OBJECT(web_view), "vornake-web-view-handlers", owned, delete_handlers);
+  auto* owned = new Routing{.handlers = handlers};
+  g_object_set_data_full(G_OBJECT(web_view), "vornake-web-view-handlers", owned, delete_routing);
   g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), owned);
   g_signal_connect(web_view, "create", G_CALLBACK(on_create), owned);
   g_signal_connect(web_view, "permission-request", G_CALLBACK(on_permission_request), owned);
   g_signal_connect(web_view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), owned);
   g_signal_connect(web_view, "script-dialog", G_CALLBACK(on_script_dialog), owned);
+  // Connected before WebKit's own class handlers run, so that a claimed drag or a handled
+  // button stops there.
+  g_signal_connect(web_view, "drag-motion", G_CALLBACK(on_drag_motion), owned);
+  g_signal_connect(web_view, "drag-leave", G_CALLBACK(on_drag_leave), owned);
+  g_signal_connect(web_view, "drag-drop", G_CALLBACK(on_drag_drop), owned);
+  g_signal_connect(web_view, "drag-data-received", G_CALLBACK(on_drag_data_received), owned);
+  g_signal_connect(web_view, "button-press-event", G_CALLBACK(on_button), owned);
+  g_signal_connect(web_view, "button-release-event", G_CALLBACK(on_button), owned);
 }
 
 }  // namespace vornake::platform::gtk

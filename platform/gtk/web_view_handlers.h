@@ -1,5 +1,6 @@
-// Puts what a web view asks (navigations, new windows, permissions, file choosers, page
-// dialogs) to the shell's handlers and applies their answers.
+// Puts what a web view asks and meets (navigations, new windows, permissions, file choosers,
+// page dialogs, drags, the mouse's back and forward buttons) to the shell's handlers and
+// applies their answers.
 #pragma once
 
 #include <webkit2/webkit2.h>

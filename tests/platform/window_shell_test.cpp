@@ -253,6 +253,35 @@ TEST_F(WindowShellTest, TheWebViewHandleEvaluatesScriptsAndKnowsItsUrl) {
               std::string("^url: ") + origin + "/next.html\nresult: \\[\"/next.html\",42\\]\n$");
 }
 
+TEST_F(WindowShellTest, TheMouseBackAndForwardButtonsReachTheirHandler) {
+  const auto scenario = [] {
+    static int events = 0;
+    run({.schemes = {test_scheme()}}, {.ready = [](Application& application) {
+          create_or_abort(
+              application,
+              {.url = std::string(origin) + "/next.html",
+               .message_handlers = {{"report",
+                                     [](const ScriptMessage&) {
+                                       // A user's clicks, from outside, over the web view.
+                                       std::thread([] {
+                                         if (std::system(
+                                                 "xdotool mousemove 50 50 click 8 click 9") != 0) {
+                                           say("xdotool failed");
+                                         }
+                                       }).detach();
+                                     }}},
+               .handlers = {.mouse_button = [&application](const MouseButtonEvent& event) {
+                 say(std::string(event.button == ExtraMouseButton::back ? "back" : "forward") +
+                     (event.phase == MouseButtonPhase::press ? " press" : " release"));
+                 if (++events == 4) application.quit();
+                 return MouseButtonDecision::handled;
+               }}});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "^back press\nback release\nforward press\nforward release\n$");
+}
+
 }  // namespace
 }  // namespace vornake::platform
 
