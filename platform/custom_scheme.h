@@ -3,8 +3,10 @@
 // application's settings.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +23,11 @@ struct SchemeRequest {
   std::string method{};
   std::string url{};
   std::vector<HttpHeader> headers{};
+  // At most the scheme's max_body_size bytes; body_too_large tells that there was more.
   std::string body{};
+  bool body_too_large = false;
+  // The label of the window whose web view asked; none when that web view has gone.
+  std::optional<std::string> window_label{};
 };
 
 struct SchemeResponse {
@@ -58,6 +64,8 @@ struct CustomScheme {
   std::string name{};
   // Pages of other origins may fetch from it (CORS applies as for http).
   bool cors_enabled = false;
+  // The most of a request's body that is read.
+  std::size_t max_body_size = 16 * 1024 * 1024;
   // Called on the main thread for every request of the scheme.
   std::function<void(SchemeRequest, SchemeResponder)> handler{};
 };

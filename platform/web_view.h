@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,16 @@ struct ScriptMessage {
   std::string body{};
   // The URL of the frame that posted it, as far as the engine tells.
   std::string frame_url{};
+  // The label of the window whose web view got it.
+  std::optional<std::string> window_label{};
 };
+
+class WebView;
 
 struct ScriptMessageHandler {
   std::string name{};
-  // Called on the main thread.
-  std::function<void(const ScriptMessage&)> handler{};
+  // Called on the main thread, with the web view whose page posted the message (to answer it).
+  std::function<void(const ScriptMessage&, WebView&)> handler{};
 };
 
 struct WebViewSettings {

@@ -1,12 +1,13 @@
 // The entry point and the one place where the shell is put together: start-up, the window
-// shell this platform builds (create_application, from the backend CMake links in), the
-// setup step and window state persistence. It takes no arguments and reads no environment;
-// everything is fixed at build time.
+// shell this platform builds (create_application, from the backend CMake links in), the page
+// bridge's channels, the setup step and window state persistence. It takes no arguments and reads
+// no environment; everything is fixed at build time.
 #include <string>
 #include <utility>
 
 #include "platform/application.h"
 #include "src/build_config.h"
+#include "src/lib/page_bridge_channels.h"
 #include "src/lib/startup.h"
 #include "src/lib/system_browser.h"
 #include "window_state/persistence.h"
@@ -14,11 +15,15 @@
 int main() {
   using namespace vornake;
   Startup startup = start(build_config::app_url);
+  // The page bridge's two channels; like everything here, they live until the process ends.
+  const integration::CommandChannel commands(startup.bridge.key(), startup.permissions);
+  const integration::MessageChannel messages(startup.bridge.key(), startup.permissions);
   const SetupStep setup(std::move(startup.address.start_url), std::move(startup.address.app_host),
                         std::string(startup.identity.product_name()),
-                        SystemBrowser(build_config::launcher));
+                        SystemBrowser(build_config::launcher),
+                        bridge_content(startup.bridge.key(), messages));
   // Loads the window state file; every window is restored and tracked from its creation on.
   window_state::Persistence window_state(
       {.identifier = std::string(startup.identity.identifier())});
-  run(platform::create_application(application_settings(startup)), setup, window_state);
+  run(platform::create_application(application_settings(startup, commands)), setup, window_state);
 }

@@ -20,6 +20,7 @@ deadline."""
 import argparse
 import collections
 import contextlib
+import dataclasses
 import os
 import pathlib
 import statistics
@@ -80,9 +81,35 @@ def is_app_loaded(entry):
             and urllib.parse.urlsplit(report.get("location", "")).path == "/app")
 
 
-def measure(name, command, desktop, server, workdir):
-    """One run of a program on a fresh profile: (load seconds, {program: PSS KiB})."""
-    since = server.mark()
+@dataclasses.dataclass(frozen=True)
+class Run:
+    """A program that fresh_run started."""
+    name: str
+    child: subprocess.Popen
+    output: pathlib.Path
+    # Wall-clock time just before the process was spawned.
+    spawned: float
+
+    def check_running(self, before):
+        """Fails, with the program's output, when it has ended (before what was awaited)."""
+        if self.child.poll() is not None:
+            raise AssertionError(
+                f"{self.name} ended with status {self.child.returncode} before {before}:\n"
+                f"{self.output.read_text(errors='replace')}")
+
+    def memory(self):
+        """{program: PSS KiB} over the process and all its descendants."""
+        memory = collections.Counter()
+        for pid in descendants(self.child.pid):
+            memory[program_name(pid)] += pss_kib(pid)
+        return memory
+
+
+@contextlib.contextmanager
+def fresh_run(name, command, desktop, workdir):
+    """Runs a program on the desktop with an empty home folder and XDG folders of its own, its
+    output in a file; yields its Run. On the way out ends it with SIGTERM and waits until it
+    and every process it started have ended."""
     with tempfile.TemporaryDirectory(prefix=f"{name}-", dir=workdir) as root:
         profile = harness.Profile(pathlib.Path(root) / "profile")
         env = {**desktop.env, **profile.env(), "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1"}
@@ -93,22 +120,26 @@ def measure(name, command, desktop, server, workdir):
             spawned = time.time()
             with harness.process(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
                                  stderr=log) as child:
-                def loaded():
-                    if child.poll() is not None:
-                        raise AssertionError(
-                            f"{name} ended with status {child.returncode} before the page "
-                            f"loaded:\n{output.read_text(errors='replace')}")
-                    return next((e for e in server.entries()[since:] if is_app_loaded(e)), None)
-                load = harness.wait_until(loaded, f"{name} to load the app page")["time"] - spawned
-                time.sleep(SETTLE)
-                processes = descendants(child.pid)
-                memory = collections.Counter()
-                for pid in processes:
-                    memory[program_name(pid)] += pss_kib(pid)
+                try:
+                    yield Run(name, child, output, spawned)
+                finally:
+                    processes = descendants(child.pid)
             # Leaving process() sent SIGTERM and waited for the process group; a descendant
             # may have left the group, so each is waited for.
             harness.wait_until(lambda: not any(os.path.exists(f"/proc/{pid}") for pid in processes),
                                f"the processes of {name} to end")
+
+
+def measure(name, command, desktop, server, workdir):
+    """One run of a program on a fresh profile: (load seconds, {program: PSS KiB})."""
+    since = server.mark()
+    with fresh_run(name, command, desktop, workdir) as run:
+        def loaded():
+            run.check_running("the page loaded")
+            return next((e for e in server.entries()[since:] if is_app_loaded(e)), None)
+        load = harness.wait_until(loaded, f"{name} to load the app page")["time"] - run.spawned
+        time.sleep(SETTLE)
+        memory = run.memory()
     return load, memory
 
 
@@ -116,18 +147,26 @@ def mib(kib):
     return kib / 1024
 
 
-def parse_args():
-    parser = argparse.ArgumentParser(description=__doc__,
+def program_options(description, reference):
+    """A parser of the options that every benchmark of the shell against a reference program
+    takes: the two programs (`reference` names the reference's file), the demo web app's server
+    and the app address."""
+    parser = argparse.ArgumentParser(description=description,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--shell", type=pathlib.Path, required=True,
                         help="the test build of the shell (vornake-test-shell)")
     parser.add_argument("--reference", type=pathlib.Path, required=True,
-                        help="the reference program (startup_reference)")
+                        help=f"the reference program ({reference})")
     parser.add_argument("--server", type=pathlib.Path,
                         default=ROOT / "tests" / "demo" / "server.py",
                         help="the demo web app's server (default: %(default)s)")
     parser.add_argument("--app-url", default="http://127.0.0.1:47615",
                         help="the app address the shell was built with (default: %(default)s)")
+    return parser
+
+
+def parse_args():
+    parser = program_options(__doc__, "startup_reference")
     parser.add_argument("--runs", type=int, default=5, help="runs of each program (default: 5)")
     args = parser.parse_args()
     if args.runs < 1:

@@ -8,6 +8,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/web_view.h"
 #include "url/ascii.h"
 
 namespace vornake::platform::gtk {
@@ -31,17 +32,21 @@ std::vector<HttpHeader> request_headers(WebKitURISchemeRequest* request) {
 
 // WebKit hands the body as a stream over memory it already holds, so reading it here does
 // not wait on the page.
-std::string request_body(WebKitURISchemeRequest* request) {
+// At most `limit` bytes of it; the request is marked when there was more.
+void read_body(WebKitURISchemeRequest* request, std::size_t limit, SchemeRequest& into) {
   const GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
-  std::string body;
-  if (!stream) return body;
+  if (!stream) return;
   char buffer[16384];
   gsize count = 0;
   while (g_input_stream_read_all(stream.get(), buffer, sizeof buffer, &count, nullptr, nullptr) &&
          count > 0) {
-    body.append(buffer, count);
+    if (into.body.size() + count > limit) {
+      into.body_too_large = true;
+      into.body.clear();
+      return;
+    }
+    into.body.append(buffer, count);
   }
-  return body;
 }
 
 void finish(WebKitURISchemeRequest* request, SchemeResponse answer) {
@@ -130,16 +135,18 @@ class RequestSink final : public SchemeResponder::Sink {
   WeakView web_view_;
 };
 
-void on_request(WebKitURISchemeRequest* request, gpointer scheme) {
+void on_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& scheme = *static_cast<const CustomScheme*>(data);
   const char* method = webkit_uri_scheme_request_get_http_method(request);
+  WebKitWebView* web_view = webkit_uri_scheme_request_get_web_view(request);
   SchemeRequest asked{
       .method = method != nullptr ? method : "GET",
       .url = webkit_uri_scheme_request_get_uri(request),
       .headers = request_headers(request),
-      .body = request_body(request),
+      .window_label = web_view != nullptr ? window_label_of(web_view) : std::nullopt,
   };
-  const auto& handler = static_cast<const CustomScheme*>(scheme)->handler;
-  handler(std::move(asked), SchemeResponder(std::make_unique<RequestSink>(request)));
+  read_body(request, scheme.max_body_size, asked);
+  scheme.handler(std::move(asked), SchemeResponder(std::make_unique<RequestSink>(request)));
 }
 
 }  // namespace

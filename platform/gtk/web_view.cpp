@@ -10,6 +10,8 @@ namespace vornake::platform::gtk {
 
 namespace {
 
+constexpr const char* window_label_key = "vornake-window-label";
+
 GObjectPtr<WebKitSettings> make_settings(const WebPreferences& preferences) {
   GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   WebKitSettings* applied = settings.get();
@@ -26,11 +28,11 @@ GObjectPtr<WebKitSettings> make_settings(const WebPreferences& preferences) {
   return settings;
 }
 
-// A message handler and the web view whose pages post to it. The user content manager owns
-// it; the web view owns the manager, so the view is there whenever a message arrives.
+// A message handler and the handle of the web view whose pages post to it. The user content
+// manager owns it; the handle disconnects it before it goes.
 struct MessageRoute {
   ScriptMessageHandler entry;
-  WebKitWebView* web_view = nullptr;
+  WebView* web_view = nullptr;
 };
 
 // A posted value as text: a string as it is, anything else as JSON.
@@ -45,11 +47,10 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   const auto& route = *static_cast<const MessageRoute*>(data);
   // WebKitGTK does not say which frame posted a message. User scripts and the handlers that
   // read the frame run in the main frame only, so the main frame's URL stands in.
-  const gchar* frame_url = webkit_web_view_get_uri(route.web_view);
-  route.entry.handler({
-      .body = message_body(result),
-      .frame_url = frame_url != nullptr ? frame_url : "",
-  });
+  route.entry.handler({.body = message_body(result),
+                       .frame_url = route.web_view->url(),
+                       .window_label = window_label_of(route.web_view->native())},
+                      *route.web_view);
 }
 
 GObjectPtr<WebKitUserContentManager> make_user_content(const std::vector<UserScript>& scripts) {
@@ -67,24 +68,6 @@ GObjectPtr<WebKitUserContentManager> make_user_content(const std::vector<UserScr
     webkit_user_script_unref(added);
   }
   return manager;
-}
-
-std::expected<void, Error> route_messages(WebKitUserContentManager* manager,
-                                          WebKitWebView* web_view,
-                                          const std::vector<ScriptMessageHandler>& handlers) {
-  for (const ScriptMessageHandler& handler : handlers) {
-    if (!webkit_user_content_manager_register_script_message_handler(manager,
-                                                                     handler.name.c_str())) {
-      return std::unexpected(
-          Error{"cannot register the script message handler \"" + handler.name + "\""});
-    }
-    const std::string signal = "script-message-received::" + handler.name;
-    g_signal_connect_data(
-        manager, signal.c_str(), G_CALLBACK(on_script_message), new MessageRoute{handler, web_view},
-        [](gpointer route, GClosure*) { delete static_cast<MessageRoute*>(route); },
-        GConnectFlags{});
-  }
-  return {};
 }
 
 // A new page: requests the old one left unanswered go with it.
@@ -107,14 +90,50 @@ std::expected<std::unique_ptr<WebView>, Error> WebView::create(WebKitWebContext*
   }
   std::unique_ptr<WebView> created(new WebView(take_ref(WEBKIT_WEB_VIEW(widget))));
   WebKitWebView* web_view = created->native();
-  if (auto routed = route_messages(user_content.get(), web_view, settings.message_handlers);
-      !routed) {
+  if (auto routed = created->route_messages(settings.message_handlers); !routed) {
     return std::unexpected(routed.error());
   }
   g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   install_handlers(web_view, settings.handlers);
   webkit_web_view_load_uri(web_view, settings.url.c_str());
   return created;
+}
+
+WebView::~WebView() {
+  // The web view may outlive this handle for a moment; its messages must not reach it.
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(web_view_.get());
+  for (const gulong signal : message_signals_) {
+    g_signal_handler_disconnect(manager, signal);
+  }
+}
+
+std::expected<void, Error> WebView::route_messages(
+    const std::vector<ScriptMessageHandler>& handlers) {
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(web_view_.get());
+  for (const ScriptMessageHandler& handler : handlers) {
+    if (!webkit_user_content_manager_register_script_message_handler(manager,
+                                                                     handler.name.c_str())) {
+      return std::unexpected(
+          Error{"cannot register the script message handler \"" + handler.name + "\""});
+    }
+    const std::string signal = "script-message-received::" + handler.name;
+    message_signals_.push_back(g_signal_connect_data(
+        manager, signal.c_str(), G_CALLBACK(on_script_message), new MessageRoute{handler, this},
+        [](gpointer route, GClosure*) { delete static_cast<MessageRoute*>(route); },
+        GConnectFlags{}));
+  }
+  return {};
+}
+
+void set_window_label(WebKitWebView* web_view, const std::string& label) {
+  g_object_set_data_full(G_OBJECT(web_view), window_label_key, g_strdup(label.c_str()), g_free);
+}
+
+std::optional<std::string> window_label_of(WebKitWebView* web_view) {
+  const auto* label =
+      static_cast<const gchar*>(g_object_get_data(G_OBJECT(web_view), window_label_key));
+  if (label == nullptr) return std::nullopt;
+  return std::string(label);
 }
 
 void WebView::evaluate_script(const std::string& source,

@@ -6,11 +6,21 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/web_view.h"
 
 namespace vornake::platform::gtk {
+
+// Marks `web_view` as the web view of the window labelled `label`, for the requests and
+// messages it sends.
+void set_window_label(WebKitWebView* web_view, const std::string& label);
+
+// The label of the window whose web view this is; none before it is in a window.
+std::optional<std::string> window_label_of(WebKitWebView* web_view);
 
 class WebView final : public platform::WebView {
  public:
@@ -18,6 +28,10 @@ class WebView final : public platform::WebView {
   // loading.
   static std::expected<std::unique_ptr<WebView>, Error> create(WebKitWebContext* context,
                                                                const WebViewSettings& settings);
+
+  ~WebView() override;
+  WebView(const WebView&) = delete;
+  WebView& operator=(const WebView&) = delete;
 
   WebKitWebView* native() const { return web_view_.get(); }
 
@@ -31,7 +45,11 @@ class WebView final : public platform::WebView {
  private:
   explicit WebView(GObjectPtr<WebKitWebView> web_view) : web_view_(std::move(web_view)) {}
 
+  // Connects each handler to the messages of its name.
+  std::expected<void, Error> route_messages(const std::vector<ScriptMessageHandler>& handlers);
+
   GObjectPtr<WebKitWebView> web_view_;
+  std::vector<gulong> message_signals_;
 };
 
 }  // namespace vornake::platform::gtk

@@ -62,6 +62,7 @@ std::expected<std::unique_ptr<Window>, Error> Window::create(const WindowSetting
     return std::unexpected(view.error());
   }
   created->web_view_ = std::move(*view);
+  set_window_label(created->web_view_->native(), window.label);
   GtkWidget* view_widget = GTK_WIDGET(created->web_view_->native());
   gtk_container_add(GTK_CONTAINER(native), view_widget);
   gtk_widget_show(view_widget);

@@ -5,11 +5,12 @@
 namespace vornake {
 
 SetupStep::SetupStep(url::Url start_url, std::string app_host, std::string title,
-                     SystemBrowser browser)
+                     SystemBrowser browser, BridgeContent bridge)
     : start_url_(std::move(start_url)),
       app_host_(std::move(app_host)),
       title_(std::move(title)),
-      browser_(browser) {}
+      browser_(browser),
+      bridge_(std::move(bridge)) {}
 
 std::expected<void, platform::Error> SetupStep::run(platform::Application& application) const {
   const platform::WindowSettings window{
@@ -26,6 +27,8 @@ std::expected<void, platform::Error> SetupStep::run(platform::Application& appli
   const platform::WebViewSettings web_view{
       .url = std::string(start_url_.href()),
       .preferences = {},
+      .user_scripts = bridge_.scripts,
+      .message_handlers = bridge_.message_handlers,
       .handlers =
           {
               .navigation = NavigationHandler(app_host_, browser_),

@@ -3,6 +3,7 @@
 
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "src/lib/system_browser.h"
@@ -10,13 +11,21 @@
 
 namespace vornake {
 
+// What the page bridge puts into the main window's web view.
+struct BridgeContent {
+  std::vector<platform::UserScript> scripts;
+  std::vector<platform::ScriptMessageHandler> message_handlers;
+};
+
 class SetupStep {
  public:
-  SetupStep(url::Url start_url, std::string app_host, std::string title, SystemBrowser browser);
+  SetupStep(url::Url start_url, std::string app_host, std::string title, SystemBrowser browser,
+            BridgeContent bridge);
 
   // Creates the main window, labelled "main", on the start URL: inner size 1440 × 900,
   // at least 900 × 600, resizable, centred; its web view keeps the app's own pages and hands
-  // every other URL and every new-window request to the system browser.
+  // every other URL and every new-window request to the system browser, and every document
+  // in it gets the page bridge.
   std::expected<void, platform::Error> run(platform::Application& application) const;
 
  private:
@@ -24,6 +33,7 @@ class SetupStep {
   std::string app_host_;
   std::string title_;
   SystemBrowser browser_;
+  BridgeContent bridge_;
 };
 
 }  // namespace vornake

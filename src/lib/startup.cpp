@@ -6,6 +6,7 @@
 
 #include "identity/identity.h"
 #include "src/lib/fatal.h"
+#include "src/lib/page_bridge_channels.h"
 #include "src/lib/process.h"
 #include "src/lib/threads.h"
 #include "support/message.h"
@@ -17,18 +18,23 @@ namespace {
 
 constexpr std::size_t context_thread_stack_size = 8 * 1024 * 1024;
 
-// Builds the identity record on a thread of its own with a fixed 8 MiB stack, so that
-// building it does not depend on the main thread's stack size, which differs between
-// systems.
-identity::IdentityRecord build_identity_on_context_thread() {
-  std::optional<identity::IdentityRecord> record;
-  const auto ran = run_on_thread("context", context_thread_stack_size, [&record] {
+struct Context {
+  identity::IdentityRecord identity;
+  integration::PermissionSet permissions;
+};
+
+// Builds the identity record and the permission set on a thread of their own with a fixed
+// 8 MiB stack, so that building them does not depend on the main thread's stack size, which
+// differs between systems.
+Context build_on_context_thread() {
+  std::optional<Context> context;
+  const auto ran = run_on_thread("context", context_thread_stack_size, [&context] {
     auto built = identity::IdentityRecord::build();
     if (!built) fatal_stop(built.error());
-    record.emplace(std::move(*built));
+    context.emplace(std::move(*built), integration::PermissionSet::build());
   });
   if (!ran) fatal_stop(support::fill("unable to create thread with 8MiB stack: {}", {ran.error()}));
-  return std::move(*record);
+  return std::move(*context);
 }
 
 platform::ApplicationIdentity for_window_shell(const identity::IdentityRecord& record) {
@@ -55,11 +61,14 @@ Startup start(std::string_view app_url) {
     fatal_stop(support::fill("cannot read the system random source: {}",
                              {support::os_error_text(bridge.error())}));
   }
-  return {std::move(*address), std::move(*bridge), build_identity_on_context_thread()};
+  Context context = build_on_context_thread();
+  return {std::move(*address), std::move(*bridge), std::move(context.identity),
+          std::move(context.permissions)};
 }
 
-platform::ApplicationSettings application_settings(const Startup& startup) {
-  return {.identity = for_window_shell(startup.identity)};
+platform::ApplicationSettings application_settings(const Startup& startup,
+                                                   const integration::CommandChannel& commands) {
+  return {.identity = for_window_shell(startup.identity), .schemes = {command_scheme(commands)}};
 }
 
 void run(std::expected<std::unique_ptr<platform::Application>, platform::Error> application,

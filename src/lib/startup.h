@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "identity/identity.h"
+#include "integration/command_channel.h"
 #include "integration/page_bridge.h"
+#include "integration/permissions.h"
 #include "platform/application.h"
 #include "src/lib/app_address.h"
 #include "src/lib/setup_step.h"
@@ -20,14 +22,18 @@ struct Startup {
   AppAddress address;
   integration::PageBridge bridge;
   identity::IdentityRecord identity;
+  integration::PermissionSet permissions;
 };
 
 // Makes the standard streams valid and ignores SIGPIPE, reads `app_url`, makes the page
-// bridge with a fresh key, and builds the identity record on the context thread.
+// bridge with a fresh key, and builds the identity record and the permission set on the
+// context thread.
 Startup start(std::string_view app_url);
 
-// What the window shell is built with for this application.
-platform::ApplicationSettings application_settings(const Startup& startup);
+// What the window shell is built with for this application: its identity, and the page
+// bridge's scheme answered by `commands`, which must outlive the application.
+platform::ApplicationSettings application_settings(const Startup& startup,
+                                                   const integration::CommandChannel& commands);
 
 // Runs the application's event loop: the setup step once it is ready, window state
 // persistence on every window and at the exit. Never returns: the process ends inside the

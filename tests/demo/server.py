@@ -2,7 +2,10 @@
 """The demo web app's server: static files from site/ on 127.0.0.1, and /report, where pages
 say what they saw. Every request is appended to the log as one JSON line; a report carries the
 page's JSON under "report". Once listening it prints its address, http://127.0.0.1:PORT, on one
-line."""
+line.
+
+With --redirect-app PATH it answers GET /app with a redirect to PATH: a shell whose start page
+is fixed then opens another page of the demo app (bench/bridge/ opens its bench page so)."""
 
 import argparse
 import json
@@ -62,6 +65,9 @@ class Handler(BaseHTTPRequestHandler):
             self._send(HTTPStatus.NO_CONTENT)
             return
         self.server.log.write(entry)
+        if url.path == "/app" and self.command == "GET" and self.server.app_redirect:
+            self._send(HTTPStatus.FOUND, headers={"Location": self.server.app_redirect})
+            return
         file = self._site_file(url.path)
         if file is None:
             self._send(HTTPStatus.NOT_FOUND, b"not found\n", "text/plain; charset=utf-8")
@@ -94,8 +100,10 @@ class Handler(BaseHTTPRequestHandler):
             candidate = candidate / "index.html"
         return candidate if candidate.is_file() else None
 
-    def _send(self, status, body=b"", kind=None):
+    def _send(self, status, body=b"", kind=None, headers=None):
         self.send_response(status)
+        for name, value in (headers or {}).items():
+            self.send_header(name, value)
         if kind:
             self.send_header("Content-Type", kind)
             if kind.startswith("text/html"):
@@ -114,11 +122,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1; 0 picks a free one")
     parser.add_argument("--log", help="file that gets one JSON line per request")
+    parser.add_argument("--redirect-app", metavar="PATH",
+                        help="answer GET /app with a redirect (302 Found) to PATH")
     args = parser.parse_args()
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.log = RequestLog(args.log)
+    server.app_redirect = args.redirect_app
     print(f"http://127.0.0.1:{server.server_address[1]}", flush=True)
     try:
         server.serve_forever()

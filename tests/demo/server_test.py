@@ -1,5 +1,6 @@
 """The demo web app's server: it serves the app at /app, never lets a page be cached, stays
-inside site/, and logs each request, with the page's report, as one JSON line."""
+inside site/, logs each request, with the page's report, as one JSON line, and when asked
+redirects the app page elsewhere."""
 
 import http.client
 import json
@@ -15,10 +16,15 @@ SERVER = pathlib.Path(__file__).resolve().parent / "server.py"
 
 class DemoServerTest(unittest.TestCase):
     def setUp(self):
+        self.start_server()
+
+    def start_server(self, *options):
+        """Starts a server with more command-line options; requests go to the latest one."""
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
         self.log = pathlib.Path(folder.name) / "server.log"
-        server = subprocess.Popen([sys.executable, "-B", str(SERVER), "--port", "0", "--log", str(self.log)],
+        server = subprocess.Popen([sys.executable, "-B", str(SERVER), "--port", "0", "--log", str(self.log),
+                                   *options],
                                   stdout=subprocess.PIPE, text=True)
         self.addCleanup(server.wait)
         self.addCleanup(server.stdout.close)
@@ -73,6 +79,17 @@ class DemoServerTest(unittest.TestCase):
         self.assertEqual(posted["cookie"], "vornake_demo_session=abc")
         self.assertEqual((queried["method"], queried["report"]), ("GET", {"event": "key"}))
         self.assertEqual(unparsed["report"], {"unparsed": "not json"})
+
+    def test_redirects_the_app_page_when_asked(self):
+        target = "/app/other.html?via=redirect"
+        self.start_server("--redirect-app", target)
+        response, body = self.request("GET", "/app?x=1")
+        self.assertEqual((response.status, response.getheader("Location"), body), (302, target, b""))
+        self.assertEqual(self.entries()[0]["path"], "/app?x=1")
+        for path in ("/app/", "/app/other.html"):
+            with self.subTest(path=path):
+                response, _ = self.request("GET", path)
+                self.assertEqual(response.status, 200)
 
 
 if __name__ == "__main__":

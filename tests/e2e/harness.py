@@ -238,19 +238,22 @@ class Desktop:
 
 class DemoServer:
     """tests/demo/server.py on 127.0.0.1:port, logging to a file that the waits read. Its
-    standard error goes where `stderr` says (as for subprocess), by default the caller's."""
+    standard error goes where `stderr` says (as for subprocess), by default the caller's;
+    `options` are more of its command-line options."""
 
-    def __init__(self, script, port, log, stderr=None):
+    def __init__(self, script, port, log, stderr=None, options=()):
         self.script = script
         self.port = port
         self.log = pathlib.Path(log)
         self.stderr = stderr
+        self.options = tuple(options)
 
     def __enter__(self):
         self.log.touch()
         with contextlib.ExitStack() as stack:
             server = stack.enter_context(process(
-                [sys.executable, str(self.script), "--port", str(self.port), "--log", str(self.log)],
+                [sys.executable, str(self.script), "--port", str(self.port), "--log", str(self.log),
+                 *self.options],
                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=self.stderr))
             self.url = read_line(server.stdout.fileno(), server, "the demo server to listen")
             self._stack = stack.pop_all()

@@ -37,8 +37,10 @@ bool on_main_thread() { return ::syscall(SYS_gettid) == ::getpid(); }
 const std::map<std::string, std::string>& pages() {
   static const std::map<std::string, std::string> served{
       {"/fetch.html", R"html(<script>
-        fetch("/echo", {method: "POST", headers: {"X-Test": "yes"}, body: "hello"})
-          .then(async (r) => report(`${r.status} ${r.headers.get("X-Answer")} ${await r.text()}`))
+        const post = (body) => fetch("/echo", {method: "POST", headers: {"X-Test": "yes"}, body})
+          .then(async (r) => `${r.status} ${r.headers.get("X-Answer")} ${await r.text()}`);
+        Promise.all([post("hello"), post("hello!")])
+          .then((answers) => report(answers.join(" | ")))
           .catch((e) => report(`failed: ${e}`));
         function report(text) { window.webkit.messageHandlers.report.postMessage(text); }
       </script>)html"},
@@ -107,7 +109,7 @@ class WindowShellTest : public testing::Test {
   static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(WindowShellTest, ACustomSchemeAnswersAFetchLaterFromAnotherThread) {
+TEST_F(WindowShellTest, ACustomSchemeAnswersAFetchLaterFromAnotherThreadWithItsWindowAndBody) {
   const auto scenario = [] {
     auto echo = [](SchemeRequest request, SchemeResponder responder) {
       std::string header;
@@ -119,20 +121,27 @@ TEST_F(WindowShellTest, ACustomSchemeAnswersAFetchLaterFromAnotherThread) {
         std::move(responder).respond({
             .status = 202,
             .headers = {{"X-Answer", "answered"}, {"Access-Control-Expose-Headers", "X-Answer"}},
-            .body = request.method + " " + header + " " + request.body,
+            .body = request.method + " " + header + " " +
+                    (request.body_too_large ? "too large" : request.body) + " from " +
+                    request.window_label.value_or("no window"),
         });
       }).detach();
     };
-    run({.schemes = {test_scheme(echo)}}, {.ready = [](Application& application) {
-          create_or_abort(application,
-                          {.url = std::string(origin) + "/fetch.html",
-                           .message_handlers = {{"report", [&application](const ScriptMessage& m) {
-                                                   say("report: " + m.body);
-                                                   application.quit();
-                                                 }}}});
+    CustomScheme scheme = test_scheme(echo);
+    scheme.max_body_size = 5;
+    run({.schemes = {std::move(scheme)}}, {.ready = [](Application& application) {
+          create_or_abort(
+              application,
+              {.url = std::string(origin) + "/fetch.html",
+               .message_handlers = {{"report", [&application](const ScriptMessage& m, WebView&) {
+                                       say("report: " + m.body);
+                                       application.quit();
+                                     }}}});
         }});
   };
-  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "report: 202 answered POST yes hello\n");
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "report: 202 answered POST yes hello from main \\| "
+              "202 answered POST yes too large from main\n");
 }
 
 TEST_F(WindowShellTest, UserScriptsRunInTheMainFrameOnlyAndMessagesCarryTheirBody) {
@@ -143,11 +152,11 @@ TEST_F(WindowShellTest, UserScriptsRunInTheMainFrameOnlyAndMessagesCarryTheirBod
               {.url = std::string(origin) + "/frames.html",
                .user_scripts = {{.source = "window.webkit.messageHandlers.report.postMessage("
                                            "'script in ' + location.pathname);"}},
-               .message_handlers = {{"report", [&application](const ScriptMessage& message) {
-                                       say("report: " + message.body + " from " +
-                                           message.frame_url);
-                                       if (message.body == R"({"done":true})") application.quit();
-                                     }}}});
+               .message_handlers = {
+                   {"report", [&application](const ScriptMessage& message, WebView&) {
+                      say("report: " + message.body + " from " + message.frame_url);
+                      if (message.body == R"({"done":true})") application.quit();
+                    }}}});
         }});
   };
   const std::string main_page = std::string(origin) + "/frames.html";
@@ -215,17 +224,17 @@ TEST_F(WindowShellTest, UnansweredAndLateRequestsOutliveTheirPageHarmlessly) {
           create_or_abort(
               application,
               {.url = std::string(origin) + "/pending.html",
-               .message_handlers = {{"report", [&application](const ScriptMessage& message) {
-                                       say("report: " + message.body);
-                                       if (message.body == "sent") {
-                                         application.windows().front()->web_view()->evaluate_script(
-                                             "location.href = '/next.html'");
-                                       } else {
-                                         // The page that asked has gone.
-                                         std::move(*late).respond(html("too late"));
-                                         application.post([&application] { application.quit(); });
-                                       }
-                                     }}}});
+               .message_handlers = {
+                   {"report", [&application](const ScriptMessage& message, WebView& view) {
+                      say("report: " + message.body);
+                      if (message.body == "sent") {
+                        view.evaluate_script("location.href = '/next.html'");
+                      } else {
+                        // The page that asked has gone.
+                        std::move(*late).respond(html("too late"));
+                        application.post([&application] { application.quit(); });
+                      }
+                    }}}});
         }});
   };
   EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "^report: sent\nreport: next\n$");
@@ -237,8 +246,7 @@ TEST_F(WindowShellTest, TheWebViewHandleEvaluatesScriptsAndKnowsItsUrl) {
           create_or_abort(
               application,
               {.url = std::string(origin) + "/next.html",
-               .message_handlers = {{"report", [&application](const ScriptMessage&) {
-                                       WebView& view = *application.windows().front()->web_view();
+               .message_handlers = {{"report", [&application](const ScriptMessage&, WebView& view) {
                                        say("url: " + view.url());
                                        view.evaluate_script(
                                            "[location.pathname, 6 * 7]",
@@ -261,7 +269,7 @@ TEST_F(WindowShellTest, TheMouseBackAndForwardButtonsReachTheirHandler) {
               application,
               {.url = std::string(origin) + "/next.html",
                .message_handlers = {{"report",
-                                     [](const ScriptMessage&) {
+                                     [](const ScriptMessage&, WebView&) {
                                        // A user's clicks, from outside, over the web view.
                                        std::thread([] {
                                          if (std::system(

@@ -95,22 +95,4 @@ const CHECKS = {
   "alive": () => ({ location: location.href, frames: frameLocations() }),
 };
 
-const KEYS = "123456789abcdefghij";
-const checkOfKey = new Map(Object.keys(CHECKS).map((name, i) => [KEYS[i], name]));
-
-for (const [key, name] of checkOfKey) {
-  const item = document.createElement("li");
-  item.textContent = `${key}: ${name}`;
-  document.getElementById("keys").append(item);
-}
-
-window.addEventListener("keydown", (event) => {
-  const name = checkOfKey.get(event.key);
-  if (name === undefined) return;
-  Promise.resolve(CHECKS[name]()).then((seen) => report("check", { name, ...seen }));
-});
-
-window.addEventListener("load", () => {
-  const keys = Object.fromEntries(Array.from(checkOfKey, ([key, name]) => [name, key]));
-  report("loaded", { location: location.href, keys });
-});
+runChecksOnKeys(CHECKS);

@@ -1,0 +1,17 @@
+// The message channel: `window.ipc.postMessage(text)` hands a string to the shell's script
+// message handler. The transport (3-transport.js) falls back to it when the custom scheme
+// cannot be reached.
+(function () {
+  "use strict";
+
+  const handlerName = "@VORNAKE_BRIDGE_MESSAGE_HANDLER@";
+
+  const messageChannel = Object.freeze({
+    postMessage(text) {
+      window.webkit.messageHandlers[handlerName].postMessage(text);
+    },
+  });
+
+  // Defined rather than assigned: neither writable, enumerable nor configurable.
+  Object.defineProperty(window, "ipc", { value: messageChannel });
+})();

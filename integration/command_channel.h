@@ -1,0 +1,53 @@
+// The custom channel: the page POSTs each command to the bridge's scheme
+// (<scheme>://localhost/<percent-encoded command name>) and reads the answer from the reply.
+// Decides the reply from the request alone; answers from any thread.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "integration/channel_headers.h"
+#include "integration/command.h"
+#include "integration/permissions.h"
+
+namespace vornake::integration {
+
+// The backend reads a request body up to this many bytes; a longer one is answered 413
+// without being read further.
+inline constexpr std::size_t max_request_body = 16 * 1024 * 1024;
+
+struct ChannelRequest {
+  std::string method;
+  std::string url;
+  std::vector<ChannelHeader> headers;
+  std::string body;
+  // The body was longer than max_request_body; `body` holds its start.
+  bool body_too_large = false;
+  // The label of the window whose web view sent the request; nullopt when that web view has
+  // gone.
+  std::optional<std::string> window_label;
+};
+
+struct ChannelReply {
+  int status;
+  std::vector<ChannelHeader> headers;
+  std::string body;
+};
+
+class CommandChannel {
+ public:
+  // `key` is this run's bridge key.
+  CommandChannel(std::string key, PermissionSet permissions);
+
+  // The reply, or, for a request with the wrong key, nothing but a line for standard error.
+  std::variant<ChannelReply, NoReply> answer(const ChannelRequest& request) const;
+
+ private:
+  std::string key_;
+  PermissionSet permissions_;
+};
+
+}  // namespace vornake::integration

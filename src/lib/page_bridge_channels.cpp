@@ -1,0 +1,83 @@
+#include "src/lib/page_bridge_channels.h"
+
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "integration/bridge_names.h"
+#include "integration/injected_scripts.h"
+#include "src/lib/standard_error.h"
+
+namespace vornake {
+
+namespace {
+
+integration::ChannelRequest to_channel(platform::SchemeRequest request) {
+  integration::ChannelRequest asked{
+      .method = std::move(request.method),
+      .url = std::move(request.url),
+      .headers = {},
+      .body = std::move(request.body),
+      .body_too_large = request.body_too_large,
+      .window_label = std::move(request.window_label),
+  };
+  asked.headers.reserve(request.headers.size());
+  for (auto& [name, value] : request.headers) {
+    asked.headers.push_back({std::move(name), std::move(value)});
+  }
+  return asked;
+}
+
+platform::SchemeResponse to_platform(integration::ChannelReply reply) {
+  platform::SchemeResponse response{.status = reply.status, .body = std::move(reply.body)};
+  response.headers.reserve(reply.headers.size());
+  for (auto& [name, value] : reply.headers) {
+    response.headers.push_back({std::move(name), std::move(value)});
+  }
+  return response;
+}
+
+}  // namespace
+
+platform::CustomScheme command_scheme(const integration::CommandChannel& channel) {
+  return {
+      .name = std::string(integration::bridge_names::scheme),
+      .cors_enabled = true,
+      .max_body_size = integration::max_request_body,
+      .handler =
+          [&channel](platform::SchemeRequest request, platform::SchemeResponder responder) {
+            auto answer = channel.answer(to_channel(std::move(request)));
+            if (auto* reply = std::get_if<integration::ChannelReply>(&answer)) {
+              std::move(responder).respond(to_platform(std::move(*reply)));
+            } else {
+              // The responder goes unanswered: the page's request stays pending until the
+              // page goes away.
+              write_to_standard_error(std::get<integration::NoReply>(answer).log_line);
+            }
+          },
+  };
+}
+
+BridgeContent bridge_content(std::string_view bridge_key,
+                             const integration::MessageChannel& channel) {
+  BridgeContent content;
+  for (std::string& source : integration::injected_scripts(bridge_key)) {
+    content.scripts.push_back({.source = std::move(source)});
+  }
+  content.message_handlers.push_back({
+      .name = std::string(integration::bridge_names::message_handler),
+      .handler =
+          [&channel](const platform::ScriptMessage& message, platform::WebView& web_view) {
+            const auto answer =
+                channel.answer(message.body, message.frame_url, message.window_label);
+            if (const auto* reply = std::get_if<integration::MessageReply>(&answer)) {
+              web_view.evaluate_script(reply->script);
+            } else {
+              write_to_standard_error(std::get<integration::NoReply>(answer).log_line);
+            }
+          },
+  });
+  return content;
+}
+
+}  // namespace vornake
