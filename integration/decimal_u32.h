@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "url/ascii.h"
+
 namespace vornake::integration {
 
 // The value of `text` when it is one or more ASCII digits whose value fits 32 bits unsigned;
@@ -13,7 +15,7 @@ constexpr std::optional<std::uint32_t> parse_decimal_u32(std::string_view text) 
   if (text.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (!url::is_ascii_digit(c)) return std::nullopt;
     value = value * 10 + static_cast<std::uint64_t>(c - '0');
     if (value > UINT32_MAX) return std::nullopt;
   }
