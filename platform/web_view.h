@@ -2,6 +2,7 @@
 // applies, and the handle that reaches it once it exists.
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -41,8 +42,6 @@ struct ScriptMessage {
   std::optional<std::string> window_label{};
 };
 
-class WebView;
-
 struct ScriptMessageHandler {
   std::string name{};
   // Called on the main thread, with the web view whose page posted the message (to answer it).
@@ -68,6 +67,13 @@ class WebView {
   virtual void evaluate_script(
       const std::string& source,
       std::function<void(std::expected<std::string, Error>)> done = nullptr) = 0;
+  // Loads `url` in the main frame, as a navigation the navigation handler is asked about.
+  virtual void load(const std::string& url) = 0;
+  // Shows `html`, a self-contained page, in place of the page at `url`, which stays the
+  // current URL (a reload loads `url` again). Its load is not reported to load_finished.
+  virtual void show_substitute_page(const std::string& html, const std::string& url) = 0;
+  // Runs `work` on the main thread after `delay`, unless the web view is gone by then.
+  virtual void run_later(std::chrono::milliseconds delay, std::function<void(WebView&)> work) = 0;
   virtual void reload() = 0;
   virtual void go_back() = 0;
   virtual void go_forward() = 0;

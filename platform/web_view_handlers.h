@@ -90,14 +90,60 @@ enum class DropDecision { claim, pass };
 enum class ExtraMouseButton { back, forward };
 enum class MouseButtonPhase { press, release };
 
+// The keyboard modifiers held during a mouse event; `meta` is Command on macOS, Super on Linux.
+struct KeyModifiers {
+  bool control = false;
+  bool meta = false;
+  bool shift = false;
+  bool alt = false;
+};
+
 struct MouseButtonEvent {
   ExtraMouseButton button = ExtraMouseButton::back;
   MouseButtonPhase phase = MouseButtonPhase::press;
+  // The pointer, relative to the web view, in logical pixels.
   double x = 0;
   double y = 0;
+  // The same point on the screen: the window's screen position plus the point.
+  double screen_x = 0;
+  double screen_y = 0;
+  // The platform's mask of the mouse buttons held, as it gives it.
+  unsigned buttons = 0;
+  int click_count = 1;
+  KeyModifiers modifiers{};
 };
 
 enum class MouseButtonDecision { handled, pass };
+
+// --- Responses and the page's life ---------------------------------------------------------
+
+// A response to a main-frame or frame navigation, before its content is shown.
+struct ResponseRequest {
+  std::string url{};
+  std::string mime_type{};
+  // Whether the engine can display the content itself.
+  bool can_show = false;
+};
+
+// `show` hands the content to the page, displayable or not; `download` makes it a download.
+enum class ResponseDecision { show, download };
+
+enum class LoadFailureKind {
+  // The network, the host or the server could not be reached.
+  unreachable,
+  // Stopped: by a newer load, by the user, or by a navigation decision.
+  cancelled,
+  other,
+};
+
+// A main-frame load that failed.
+struct LoadFailure {
+  std::string url{};
+  LoadFailureKind kind = LoadFailureKind::other;
+  std::string message{};
+};
+
+enum class WebProcessEnd { crashed, exceeded_memory_limit, ended_by_shell };
 
 // --- Downloads, answered for the whole application ------------------------------------------
 
@@ -106,6 +152,8 @@ struct DownloadRequest {
 };
 
 enum class DownloadDecision { allow, cancel };
+
+class WebView;
 
 struct WebViewHandlers {
   // Asked before every navigation of the page and of its frames.
@@ -117,7 +165,17 @@ struct WebViewHandlers {
   std::function<FileChooserDecision(const FileChooserRequest&)> file_chooser{};
   std::function<ScriptDialogAnswer(const ScriptDialogRequest&)> script_dialog{};
   std::function<DropDecision(const DropEvent&)> drop{};
-  std::function<MouseButtonDecision(const MouseButtonEvent&)> mouse_button{};
+  // Given the web view the button was used over, to act on its page.
+  std::function<MouseButtonDecision(const MouseButtonEvent&, WebView&)> mouse_button{};
+  std::function<ResponseDecision(const ResponseRequest&)> response{};
+  // The main frame finished loading a page (not a page the shell showed with
+  // WebView::show_substitute_page).
+  std::function<void(const std::string& url, WebView&)> load_finished{};
+  std::function<void(const LoadFailure&, WebView&)> load_failed{};
+  // The process that ran the page ended; the view is blank until it loads again.
+  std::function<void(WebProcessEnd, WebView&)> web_process_ended{};
+  // The system reports that the network can be reached again.
+  std::function<void(WebView&)> network_available{};
 };
 
 }  // namespace vornake::platform

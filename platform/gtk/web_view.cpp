@@ -11,6 +11,7 @@ namespace vornake::platform::gtk {
 namespace {
 
 constexpr const char* window_label_key = "vornake-window-label";
+constexpr const char* handle_key = "vornake-handle";
 
 GObjectPtr<WebKitSettings> make_settings(const WebPreferences& preferences) {
   GObjectPtr<WebKitSettings> settings(webkit_settings_new());
@@ -99,7 +100,16 @@ std::expected<std::unique_ptr<WebView>, Error> WebView::create(WebKitWebContext*
   return created;
 }
 
+WebView* handle_of(WebKitWebView* web_view) {
+  return static_cast<WebView*>(g_object_get_data(G_OBJECT(web_view), handle_key));
+}
+
+WebView::WebView(GObjectPtr<WebKitWebView> web_view) : web_view_(std::move(web_view)) {
+  g_object_set_data(G_OBJECT(web_view_.get()), handle_key, this);
+}
+
 WebView::~WebView() {
+  g_object_set_data(G_OBJECT(web_view_.get()), handle_key, nullptr);
   // The web view may outlive this handle for a moment; its messages must not reach it.
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(web_view_.get());
   for (const gulong signal : message_signals_) {
@@ -161,6 +171,46 @@ void WebView::evaluate_script(const std::string& source,
         (*done)(json ? std::string(json.get()) : std::string("null"));
       },
       new Done(std::move(done)));
+}
+
+void WebView::load(const std::string& url) { webkit_web_view_load_uri(web_view_.get(), url.c_str()); }
+
+void WebView::show_substitute_page(const std::string& html, const std::string& url) {
+  webkit_web_view_load_alternate_html(web_view_.get(), html.c_str(), url.c_str(), nullptr);
+}
+
+namespace {
+
+// Work waiting for its time, and a weak pointer to the web view it is for.
+struct LaterWork {
+  GWeakRef web_view;
+  std::function<void(platform::WebView&)> work;
+};
+
+gboolean run_later_work(gpointer data) {
+  auto* later = static_cast<LaterWork*>(data);
+  const GObjectPtr<WebKitWebView> web_view(
+      static_cast<WebKitWebView*>(g_weak_ref_get(&later->web_view)));
+  if (web_view) {
+    if (WebView* handle = handle_of(web_view.get())) later->work(*handle);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void delete_later_work(gpointer data) {
+  auto* later = static_cast<LaterWork*>(data);
+  g_weak_ref_clear(&later->web_view);
+  delete later;
+}
+
+}  // namespace
+
+void WebView::run_later(std::chrono::milliseconds delay,
+                        std::function<void(platform::WebView&)> work) {
+  auto* later = new LaterWork{.web_view = {}, .work = std::move(work)};
+  g_weak_ref_init(&later->web_view, web_view_.get());
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()), run_later_work, later,
+                     delete_later_work);
 }
 
 void WebView::reload() { webkit_web_view_reload(web_view_.get()); }

@@ -22,6 +22,11 @@ void set_window_label(WebKitWebView* web_view, const std::string& label);
 // The label of the window whose web view this is; none before it is in a window.
 std::optional<std::string> window_label_of(WebKitWebView* web_view);
 
+class WebView;
+
+// The handle of `web_view`; null once the handle is gone.
+WebView* handle_of(WebKitWebView* web_view);
+
 class WebView final : public platform::WebView {
  public:
   // A web view in `context` with `settings` applied, its handlers connected and its page
@@ -37,13 +42,17 @@ class WebView final : public platform::WebView {
 
   void evaluate_script(const std::string& source,
                        std::function<void(std::expected<std::string, Error>)> done) override;
+  void load(const std::string& url) override;
+  void show_substitute_page(const std::string& html, const std::string& url) override;
+  void run_later(std::chrono::milliseconds delay,
+                 std::function<void(platform::WebView&)> work) override;
   void reload() override;
   void go_back() override;
   void go_forward() override;
   std::string url() const override;
 
  private:
-  explicit WebView(GObjectPtr<WebKitWebView> web_view) : web_view_(std::move(web_view)) {}
+  explicit WebView(GObjectPtr<WebKitWebView> web_view);
 
   // Connects each handler to the messages of its name.
   std::expected<void, Error> route_messages(const std::vector<ScriptMessageHandler>& handlers);

@@ -1,6 +1,7 @@
 #include "src/lib/setup_step.h"
 
 #include "src/lib/navigation_policy.h"
+#include "src/lib/web_content.h"
 
 namespace vornake {
 
@@ -23,18 +24,17 @@ std::expected<void, platform::Error> SetupStep::run(platform::Application& appli
   };
   // The preferences' defaults are the shell's: media plays without a gesture, Tab reaches
   // links, no swipe navigation, no developer tools, and script may open windows (which the
-  // new-window handler hands to the system browser) with or without a gesture.
-  const platform::WebViewSettings web_view{
+  // new-window handler hands to the system browser) with or without a gesture. Media streams
+  // are on for the voice rooms.
+  platform::WebViewSettings web_view{
       .url = std::string(start_url_.href()),
-      .preferences = {},
+      .preferences = {.media_stream = true},
       .user_scripts = bridge_.scripts,
       .message_handlers = bridge_.message_handlers,
-      .handlers =
-          {
-              .navigation = NavigationHandler(app_host_, browser_),
-              .new_window = NewWindowHandler(browser_),
-          },
+      .handlers = web_content_handlers(app_host_, platform_camera_access()),
   };
+  web_view.handlers.navigation = NavigationHandler(app_host_, browser_);
+  web_view.handlers.new_window = NewWindowHandler(browser_);
   return application.create_window(window, web_view);
 }
 

@@ -9,6 +9,7 @@
 #include "src/lib/page_bridge_channels.h"
 #include "src/lib/process.h"
 #include "src/lib/threads.h"
+#include "src/lib/web_content.h"
 #include "support/message.h"
 #include "support/os_error.h"
 
@@ -68,7 +69,9 @@ Startup start(std::string_view app_url) {
 
 platform::ApplicationSettings application_settings(const Startup& startup,
                                                    const integration::CommandChannel& commands) {
-  return {.identity = for_window_shell(startup.identity), .schemes = {command_scheme(commands)}};
+  return {.identity = for_window_shell(startup.identity),
+          .schemes = {command_scheme(commands)},
+          .download = answer_download};
 }
 
 void run(std::expected<std::unique_ptr<platform::Application>, platform::Error> application,

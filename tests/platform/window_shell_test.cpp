@@ -278,7 +278,8 @@ TEST_F(WindowShellTest, TheMouseBackAndForwardButtonsReachTheirHandler) {
                                          }
                                        }).detach();
                                      }}},
-               .handlers = {.mouse_button = [&application](const MouseButtonEvent& event) {
+               .handlers = {.mouse_button = [&application](const MouseButtonEvent& event,
+                                                           WebView&) {
                  say(std::string(event.button == ExtraMouseButton::back ? "back" : "forward") +
                      (event.phase == MouseButtonPhase::press ? " press" : " release"));
                  if (++events == 4) application.quit();
