@@ -22,6 +22,8 @@ struct WebPreferences {
   bool back_forward_gestures = false;
   bool developer_extras = false;
   bool media_stream = false;
+  // The engine's simulated camera and microphone in place of the machine's devices (tests).
+  bool mock_capture_devices = false;
   // Script may open windows without a user gesture (they still reach the new-window handler).
   bool javascript_can_open_windows = true;
 };

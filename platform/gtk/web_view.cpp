@@ -24,6 +24,7 @@ GObjectPtr<WebKitSettings> make_settings(const WebPreferences& preferences) {
                                                               preferences.back_forward_gestures);
   webkit_settings_set_enable_developer_extras(applied, preferences.developer_extras);
   webkit_settings_set_enable_media_stream(applied, preferences.media_stream);
+  webkit_settings_set_enable_mock_capture_devices(applied, preferences.mock_capture_devices);
   webkit_settings_set_javascript_can_open_windows_automatically(
       applied, preferences.javascript_can_open_windows);
   return settings;

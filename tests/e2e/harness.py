@@ -287,6 +287,50 @@ class DemoServer:
                           what or f'the page to report "{event}"')
 
 
+class SessionBus:
+    """A D-Bus session bus of the test's own, as every desktop session has; `env` points a
+    client at it. WebKit's media capture looks for one and warns when there is none."""
+
+    def __enter__(self):
+        with contextlib.ExitStack() as stack:
+            bus = stack.enter_context(process(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL))
+            address = read_line(bus.stdout.fileno(), bus, "the session bus to report its address")
+            self.env = {"DBUS_SESSION_BUS_ADDRESS": address}
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+
+class PulseAudio:
+    """A PulseAudio daemon of the test's own, in its own runtime folder, with a silent capture
+    device (a null source), a real microphone for the web view, and a sink that plays nowhere
+    (WebKit's audio output waits for a device to play to). `env` points a client at it."""
+
+    def __init__(self, runtime):
+        self.runtime = pathlib.Path(runtime)
+        self.env = {}
+
+    def __enter__(self):
+        self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
+        self._daemon_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+                            "HOME": str(self.runtime), "XDG_RUNTIME_DIR": str(self.runtime)}
+        run(["pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
+             "--load=module-native-protocol-unix",
+             "--load=module-null-source source_name=virtmic",
+             "--load=module-null-sink sink_name=virtspeaker"], self._daemon_env)
+        socket = self.runtime / "pulse" / "native"
+        wait_until(socket.exists, "the PulseAudio daemon to listen")
+        self.env = {"PULSE_SERVER": f"unix:{socket}"}
+        return self
+
+    def __exit__(self, *exc):
+        run(["pulseaudio", "--kill"], self._daemon_env, check=False)
+
+
 class LaunchLog:
     """What the shell asked the system browser launcher to open: the recording launcher
     (tests/e2e/recording-launcher) appends the arguments of each run, as a JSON list, to this
@@ -311,28 +355,22 @@ class LaunchLog:
         return wait_until(enough, what or f"{count} run(s) of the launcher")
 
 
-class LinksPage:
-    """The demo app's link checks (/app/links.html), which the app page links to. Each check
-    runs on a key press and then reports "check"; the page's "loaded" report names the keys."""
+class ChecksPage:
+    """A demo page whose checks (checks.js) each run on a key press and then report "check";
+    the page's "loaded" report names the keys."""
 
-    PATH = "/app/links.html"
-
-    def __init__(self, window, server, app_url):
+    def __init__(self, window, server, app_url, path):
         self.window = window
         self.server = server
-        self.url = f"{app_url}{self.PATH}"
+        self.path = path
+        self.url = f"{app_url}{path}"
         self.keys = {}
 
-    def open(self):
-        """Follows the app page's link to the checks with the keyboard, as a user would: Tab to
-        the page's first link, then Return. Call once the app page has loaded. Returns the
-        checks page's "loaded" report."""
-        since = self.server.mark()
-        self.window.press("Tab")
-        self.window.press("Return")
+    def wait_loaded(self, since=0):
+        """The page's "loaded" report, once it has come; learns the keys from it."""
         loaded = self.server.wait_for_report(
-            "loaded", 'the link checks to report "loaded"', since,
-            where=lambda r: urllib.parse.urlsplit(r["location"]).path == self.PATH)
+            "loaded", f'{self.path} to report "loaded"', since,
+            where=lambda r: urllib.parse.urlsplit(r["location"]).path == self.path)
         self.keys = loaded["keys"]
         return loaded
 
@@ -342,6 +380,22 @@ class LinksPage:
         self.window.press(self.keys[name])
         return self.server.wait_for_report("check", f'the check "{name}" to report', since,
                                            where=lambda r: r["name"] == name)
+
+
+class LinksPage(ChecksPage):
+    """The demo app's link checks (/app/links.html), which the app page links to."""
+
+    def __init__(self, window, server, app_url):
+        super().__init__(window, server, app_url, "/app/links.html")
+
+    def open(self):
+        """Follows the app page's link to the checks with the keyboard, as a user would: Tab to
+        the page's first link, then Return. Call once the app page has loaded. Returns the
+        checks page's "loaded" report."""
+        since = self.server.mark()
+        self.window.press("Tab")
+        self.window.press("Return")
+        return self.wait_loaded(since)
 
 
 class Profile:
@@ -577,6 +631,8 @@ class ShellTestCase(unittest.TestCase):
     the server log and the shell's output are kept in artifacts/<test name>/."""
 
     MARGINS = Margins(top=30, bottom=20, left=51, right=10)
+    # More options of the demo server, such as the page /app redirects to.
+    SERVER_OPTIONS = ()
 
     def setUp(self):
         self.config = CONFIG
@@ -589,14 +645,17 @@ class ShellTestCase(unittest.TestCase):
         self.desktop = stack.enter_context(Desktop(self.workdir / "desktop", self.MARGINS))
         stack.enter_context(port_lock(self.config.port))
         self.server = stack.enter_context(
-            DemoServer(self.config.server, self.config.port, self.artifacts / "server.log"))
+            DemoServer(self.config.server, self.config.port, self.artifacts / "server.log",
+                       options=self.SERVER_OPTIONS))
         self._stack = stack
         self.runs = 0
 
-    def start_shell(self, profile=None, stdio="files", launch_status=0, launch_delay=0):
-        """Starts the shell (ended when the test ends, if it is still running). Its launcher
-        records each run in the shell's LaunchLog, kept with the shell's output, and ends,
-        `launch_delay` seconds after it starts, with `launch_status`."""
+    def start_shell(self, profile=None, stdio="files", launch_status=0, launch_delay=0,
+                    env=None):
+        """Starts the shell (ended when the test ends, if it is still running), with `env` added
+        to its environment. Its launcher records each run in the shell's LaunchLog, kept with
+        the shell's output, and ends, `launch_delay` seconds after it starts, with
+        `launch_status`."""
         self.runs += 1
         profile = profile or self.new_profile()
         logs = self.artifacts / f"shell-{self.runs}"
@@ -613,6 +672,7 @@ class ShellTestCase(unittest.TestCase):
             "VORNAKE_TEST_LAUNCH_STATUS": str(launch_status),
             "VORNAKE_TEST_LAUNCH_DELAY": str(launch_delay),
             "VORNAKE_TEST_LAUNCH_END_LOG": str(launches.endings_path),
+            **(env or {}),
         }
         logs.mkdir(parents=True, exist_ok=True)
         shell = Shell(self.config.shell, env, logs, stdio, launches)

@@ -23,7 +23,7 @@ class NavigationTest(harness.ShellTestCase):
     def test_the_window_keeps_to_the_app_host(self):
         shell, page, loaded = self.open_link_checks()
         self.assertEqual(loaded["location"], page.url, "the in-app link loads in the window")
-        request = self.server.wait_for(lambda e: e["path"] == page.PATH,
+        request = self.server.wait_for(lambda e: e["path"] == page.path,
                                        "the shell to request the link checks")
         self.assertEqual(request["host"], self.app.netloc)
 

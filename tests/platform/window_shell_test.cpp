@@ -51,6 +51,18 @@ const std::map<std::string, std::string>& pages() {
         fetch("/unanswered"); fetch("/late");
         window.webkit.messageHandlers.report.postMessage("sent");
       </script>)html"},
+      {"/media.html", R"html(<script>
+        const ask = (constraints) => navigator.mediaDevices.getUserMedia(constraints)
+          .then((stream) => stream.getTracks().map((t) => t.kind).sort().join("+"),
+                (error) => error.name);
+        (async () => {
+          const seen = [];
+          for (const c of [{audio: true}, {audio: true, video: true}, {video: true}]) {
+            seen.push(await ask(c));
+          }
+          window.webkit.messageHandlers.report.postMessage(seen.join(" "));
+        })();
+      </script>)html"},
       {"/next.html",
        R"html(<script>window.webkit.messageHandlers.report.postMessage("next");</script>)html"},
   };
@@ -259,6 +271,32 @@ TEST_F(WindowShellTest, TheWebViewHandleEvaluatesScriptsAndKnowsItsUrl) {
   };
   EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
               std::string("^url: ") + origin + "/next.html\nresult: \\[\"/next.html\",42\\]\n$");
+}
+
+// WebKit's simulated devices stand in for a camera and a microphone, which the test machine
+// lacks; the handler's decisions reach the page.
+TEST_F(WindowShellTest, MediaCaptureRequestsReachTheirHandlerAndItsDecisionsTheirPage) {
+  const auto scenario = [] {
+    run({.schemes = {test_scheme()}}, {.ready = [](Application& application) {
+          create_or_abort(
+              application,
+              {.url = std::string(origin) + "/media.html",
+               .preferences = {.media_stream = true, .mock_capture_devices = true},
+               .message_handlers = {{"report",
+                                     [&application](const ScriptMessage& message, WebView&) {
+                                       say("page: " + message.body);
+                                       application.quit();
+                                     }}},
+               .handlers = {.media_capture = [](const MediaCaptureRequest& request) {
+                 say(std::string("asked:") + (request.audio ? " audio" : "") +
+                     (request.video ? " video" : ""));
+                 return request.video ? PermissionDecision::deny : PermissionDecision::grant;
+               }}});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "^asked: audio\nasked: audio video\nasked: video\n"
+              "page: audio NotAllowedError NotAllowedError\n$");
 }
 
 TEST_F(WindowShellTest, TheMouseBackAndForwardButtonsReachTheirHandler) {

@@ -1,0 +1,125 @@
+// The demo app's voice room: joining asks for the microphone and shows a live level meter of
+// what it captures. Voice itself would travel over WebRTC, which this page only reports on.
+// The checks (keys, see checks.js) ask for each kind of device and for notifications, and
+// report what the page was given.
+"use strict";
+
+const joinButton = document.getElementById("join");
+const leaveButton = document.getElementById("leave");
+const statusText = document.getElementById("status");
+const levelBar = document.getElementById("level");
+const meter = levelBar.parentElement;
+const deviceText = document.getElementById("device");
+const you = document.querySelector(".you");
+
+document.getElementById("webrtc").textContent =
+  typeof RTCPeerConnection === "function" ? "WebRTC available" : "No WebRTC in this web view";
+
+// The meter's state: the stream, and how many audio frames it has measured.
+const room = { stream: null, audio: null, frames: 0, level: 0 };
+
+// Root mean square of the samples, 0 to 1.
+function levelOf(samples) {
+  let sum = 0;
+  for (const sample of samples) sum += sample * sample;
+  return Math.sqrt(sum / samples.length);
+}
+
+function showLevel(level) {
+  const percent = Math.min(100, Math.round(level * 300));
+  levelBar.style.width = `${percent}%`;
+  meter.setAttribute("aria-valuenow", String(percent));
+  you.classList.toggle("speaking", percent > 5);
+}
+
+function measure(analyser, samples) {
+  if (room.audio === null) return;
+  analyser.getFloatTimeDomainData(samples);
+  room.level = levelOf(samples);
+  room.frames += 1;
+  showLevel(room.level);
+  requestAnimationFrame(() => measure(analyser, samples));
+}
+
+async function join() {
+  const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
+  const audio = new AudioContext();
+  const analyser = audio.createAnalyser();
+  analyser.fftSize = 1024;
+  audio.createMediaStreamSource(stream).connect(analyser);
+  Object.assign(room, { stream, audio, frames: 0 });
+  measure(analyser, new Float32Array(analyser.fftSize));
+  const [track] = stream.getAudioTracks();
+  deviceText.textContent = `Microphone: ${track.label || "unnamed"}`;
+  statusText.textContent = "Connected. Speak to see the level move.";
+  joinButton.disabled = true;
+  leaveButton.disabled = false;
+  return stream;
+}
+
+function leave() {
+  room.stream?.getTracks().forEach((track) => track.stop());
+  room.audio?.close();
+  Object.assign(room, { stream: null, audio: null, level: 0 });
+  showLevel(0);
+  deviceText.textContent = "";
+  statusText.textContent = "Not connected.";
+  joinButton.disabled = false;
+  leaveButton.disabled = true;
+}
+
+joinButton.addEventListener("click", () => {
+  join().catch((error) => {
+    statusText.textContent = `The microphone was refused: ${error.name}.`;
+  });
+});
+leaveButton.addEventListener("click", leave);
+
+// What a request for `constraints` got: its tracks, or the error's name.
+async function ask(constraints) {
+  try {
+    const stream = await navigator.mediaDevices.getUserMedia(constraints);
+    const tracks = stream.getTracks().map((track) => ({ kind: track.kind, state: track.readyState }));
+    stream.getTracks().forEach((track) => track.stop());
+    return { granted: true, tracks };
+  } catch (error) {
+    return { granted: false, error: error.name };
+  }
+}
+
+// Resolves once the meter has measured `count` more frames of the room's audio.
+function framesMeasured(count) {
+  const target = room.frames + count;
+  return new Promise((resolve) => {
+    const poll = () => (room.frames >= target ? resolve(true) : setTimeout(poll, 20));
+    poll();
+  });
+}
+
+runChecksOnKeys({
+  "join": async () => {
+    if (room.stream === null) {
+      try {
+        await join();
+      } catch (error) {
+        return { error: error.name, message: error.message };
+      }
+    }
+    await framesMeasured(10);
+    const [track] = room.stream.getAudioTracks();
+    return { kind: track.kind, state: track.readyState, metered: room.frames >= 10 };
+  },
+  "microphone": () => ask({ audio: true }),
+  "camera": () => ask({ video: true }),
+  "microphone-and-camera": () => ask({ audio: true, video: true }),
+  "devices": async () => ({
+    kinds: (await navigator.mediaDevices.enumerateDevices()).map((device) => device.kind),
+  }),
+  "notifications": async () => ({
+    answer: await Notification.requestPermission(),
+    permission: Notification.permission,
+  }),
+  "webrtc": () => ({ peerConnection: typeof RTCPeerConnection }),
+}, (name, seen) => {
+  document.getElementById("output").textContent += `${name}: ${JSON.stringify(seen)}\n`;
+});
