@@ -21,17 +21,13 @@ foreach(name IN LISTS vornake_injected_script_names)
   list(APPEND vornake_configured_scripts "${configured}")
 endforeach()
 
-set(vornake_script_sources_header
-    "${vornake_integration_generated}/integration/injected_script_sources.h")
-add_custom_command(
-  OUTPUT "${vornake_script_sources_header}"
-  COMMAND "${CMAKE_COMMAND}" "-DOUTPUT=${vornake_script_sources_header}"
-          -P "${CMAKE_CURRENT_LIST_DIR}/embed_scripts.cmake" -- ${vornake_configured_scripts}
-  DEPENDS ${vornake_configured_scripts} "${CMAKE_CURRENT_LIST_DIR}/embed_scripts.cmake"
-  COMMENT "Embedding the injected scripts"
-  VERBATIM)
-
-target_sources(vornake_integration PRIVATE "${vornake_script_sources_header}")
+include("${PROJECT_SOURCE_DIR}/cmake/embed_text.cmake")
+vornake_embed_text(
+  TARGET vornake_integration
+  HEADER "${vornake_integration_generated}/integration/injected_script_sources.h"
+  NAMESPACE vornake::integration::generated
+  NAME injected_script_sources
+  FILES ${vornake_configured_scripts})
 # Where the tests find the configured scripts, in order.
 set_target_properties(vornake_integration PROPERTIES
   VORNAKE_INJECTED_SCRIPTS "${vornake_configured_scripts}")

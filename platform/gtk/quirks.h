@@ -16,6 +16,17 @@
 // - WebKitGTK lets script open windows only with a user gesture by default, where WebKit on
 //   macOS lets it always: the shell sets javascript-can-open-windows-automatically from its
 //   preferences (web_view.cpp), so both platforms hand every window.open over. Permanent.
+// - WebKitGTK emits load-changed FINISHED after load-failed, reports the load of a page shown
+//   with webkit_web_view_load_alternate_html like any other, and shows its own error page
+//   after load-failed unless a handler returns TRUE: the backend keeps a record of the main
+//   frame's load, so that neither a failed load nor a substitute page is reported as
+//   finished, and returns TRUE exactly when the shell showed a substitute page
+//   (load_events.cpp). Permanent in the 4.1 API.
+// - WebKitGTK reports a navigation the navigation handler cancels before it starts with no
+//   load-failed at all, and a redirect it cancels as
+//   WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE, which the backend reads as
+//   a cancelled load, as it does a load that a newer one replaced
+//   (WEBKIT_NETWORK_ERROR_CANCELLED; load_events.cpp). Permanent.
 // - Xvfb and some X servers mark no monitor primary: the first monitor stands in
 //   (monitor.cpp). Permanent.
 #pragma once

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gtk/custom_scheme.h"
+#include "platform/gtk/load_events.h"
 #include "platform/gtk/web_view_handlers.h"
 
 namespace vornake::platform::gtk {
@@ -174,10 +175,12 @@ void WebView::evaluate_script(const std::string& source,
       new Done(std::move(done)));
 }
 
-void WebView::load(const std::string& url) { webkit_web_view_load_uri(web_view_.get(), url.c_str()); }
+void WebView::load(const std::string& url) {
+  webkit_web_view_load_uri(web_view_.get(), url.c_str());
+}
 
 void WebView::show_substitute_page(const std::string& html, const std::string& url) {
-  webkit_web_view_load_alternate_html(web_view_.get(), html.c_str(), url.c_str(), nullptr);
+  load_substitute_page(web_view_.get(), html, url);
 }
 
 namespace {

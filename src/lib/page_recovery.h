@@ -8,8 +8,13 @@
 
 #include "platform/web_view.h"
 #include "platform/web_view_handlers.h"
+#include "src/lib/app_load_retry.h"
+#include "src/lib/crash_reload_limit.h"
 
 namespace vornake {
+
+// The page shown while the app cannot be reached.
+std::string waiting_page();
 
 class PageRecovery {
  public:
@@ -17,13 +22,16 @@ class PageRecovery {
 
   std::function<void(const std::string&, platform::WebView&)> load_finished_handler() const;
   std::function<void(const platform::LoadFailure&, platform::WebView&)> load_failed_handler() const;
+  // A process that crashed or ran out of memory: the page loads again, unless that has
+  // happened as often as CrashReloadLimit allows; then it is left, with one line on standard
+  // error. A process the shell ended is none of its business.
   std::function<void(platform::WebProcessEnd, platform::WebView&)> web_process_ended_handler()
       const;
   std::function<void(platform::WebView&)> network_available_handler() const;
 
  private:
-  struct State;
-  std::shared_ptr<State> state_;
+  AppLoadRetry retry_;
+  std::shared_ptr<CrashReloadLimit> crash_reloads_;
 };
 
 }  // namespace vornake

@@ -627,12 +627,15 @@ CONFIG = None
 
 class ShellTestCase(unittest.TestCase):
     """Each test gets a fresh desktop (with margins, so the work area is not the screen), the
-    demo server on the port the shell was built for, and a temporary folder; its screenshots,
-    the server log and the shell's output are kept in artifacts/<test name>/."""
+    demo server on the port the shell was built for (unless START_SERVER is false), and a
+    temporary folder; its screenshots, the server log and the shell's output are kept in
+    artifacts/<test name>/."""
 
     MARGINS = Margins(top=30, bottom=20, left=51, right=10)
     # More options of the demo server, such as the page /app redirects to.
     SERVER_OPTIONS = ()
+    # Whether setUp starts the demo server; a test that does not calls start_server itself.
+    START_SERVER = True
 
     def setUp(self):
         self.config = CONFIG
@@ -644,11 +647,19 @@ class ShellTestCase(unittest.TestCase):
         self.workdir = pathlib.Path(stack.enter_context(tempfile.TemporaryDirectory(prefix="vornake-e2e-")))
         self.desktop = stack.enter_context(Desktop(self.workdir / "desktop", self.MARGINS))
         stack.enter_context(port_lock(self.config.port))
-        self.server = stack.enter_context(
-            DemoServer(self.config.server, self.config.port, self.artifacts / "server.log",
-                       options=self.SERVER_OPTIONS))
         self._stack = stack
         self.runs = 0
+        self.server = None
+        if self.START_SERVER:
+            self.start_server()
+
+    def start_server(self):
+        """Starts the demo server on the port the shell was built for (stopped when the test
+        ends) and returns it."""
+        self.server = self._stack.enter_context(
+            DemoServer(self.config.server, self.config.port, self.artifacts / "server.log",
+                       options=self.SERVER_OPTIONS))
+        return self.server
 
     def start_shell(self, profile=None, stdio="files", launch_status=0, launch_delay=0,
                     env=None):
