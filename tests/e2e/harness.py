@@ -577,6 +577,8 @@ class ShellTestCase(unittest.TestCase):
     the server log and the shell's output are kept in artifacts/<test name>/."""
 
     MARGINS = Margins(top=30, bottom=20, left=51, right=10)
+    # More of the demo server's options, such as another start page (--redirect-app).
+    SERVER_OPTIONS = ()
 
     def setUp(self):
         self.config = CONFIG
@@ -589,7 +591,8 @@ class ShellTestCase(unittest.TestCase):
         self.desktop = stack.enter_context(Desktop(self.workdir / "desktop", self.MARGINS))
         stack.enter_context(port_lock(self.config.port))
         self.server = stack.enter_context(
-            DemoServer(self.config.server, self.config.port, self.artifacts / "server.log"))
+            DemoServer(self.config.server, self.config.port, self.artifacts / "server.log",
+                       options=self.SERVER_OPTIONS))
         self._stack = stack
         self.runs = 0
 
