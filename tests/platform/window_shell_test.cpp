@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -316,17 +317,102 @@ TEST_F(WindowShellTest, TheMouseBackAndForwardButtonsReachTheirHandler) {
                                          }
                                        }).detach();
                                      }}},
-               .handlers = {.mouse_button = [&application](const MouseButtonEvent& event,
-                                                           WebView&) {
-                 say(std::string(event.button == ExtraMouseButton::back ? "back" : "forward") +
-                     (event.phase == MouseButtonPhase::press ? " press" : " release"));
-                 if (++events == 4) application.quit();
-                 return MouseButtonDecision::handled;
-               }}});
+               .handlers = {
+                   .mouse_button = [&application](const MouseButtonEvent& event, WebView&) {
+                     say(std::string(event.button == ExtraMouseButton::back ? "back" : "forward") +
+                         (event.phase == MouseButtonPhase::press ? " press" : " release"));
+                     if (++events == 4) application.quit();
+                     return MouseButtonDecision::handled;
+                   }}});
         }});
   };
   EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
               "^back press\nback release\nforward press\nforward release\n$");
+}
+
+// Files dragged from another application's window (the drag source, driving the mouse) onto
+// the web view at (320, 240), then released there or, `leaving`, away from the window. The
+// handler is told enter, then over, then drop or leave, each once, in order, with the files'
+// paths on enter and drop; consecutive overs are told as one line. The application ends once
+// the drag source has ended and the handler has been told the drop or the leave.
+[[noreturn]] void drag_files_onto_the_view(std::vector<std::string> uris, bool leaving) {
+  struct Drag {
+    std::vector<std::string> uris;
+    bool leaving = false;
+    std::optional<DropPhase> last{};
+    bool source_ended = false;
+    bool finished = false;
+  };
+  static Drag drag;
+  drag = {.uris = std::move(uris), .leaving = leaving};
+  static Application* application = nullptr;
+  const auto quit_once_done = [] {
+    if (drag.source_ended && drag.finished) application->quit();
+  };
+  const auto tell = [quit_once_done](const DropEvent& event) {
+    constexpr const char* names[] = {"enter", "over", "drop", "leave"};
+    if (event.phase != DropPhase::over || drag.last != DropPhase::over) {
+      std::string line = names[static_cast<int>(event.phase)];
+      for (const std::string& path : event.paths) line += " [" + path + "]";
+      if (event.phase != DropPhase::leave) {
+        line += " at " + std::to_string(int(event.x)) + "," + std::to_string(int(event.y));
+      }
+      say(line);
+    }
+    drag.last = event.phase;
+    if (event.phase == DropPhase::drop || event.phase == DropPhase::leave) {
+      drag.finished = true;
+      quit_once_done();
+    }
+    return DropDecision::claim;
+  };
+  const auto start_dragging = [quit_once_done](const ScriptMessage&, WebView&) {
+    std::thread([quit_once_done] {
+      std::string command = std::string(VORNAKE_DRAG_SOURCE) + " --window 700,0 --over 320,240";
+      if (drag.leaving) command += " --release-at 1200,700";
+      for (const std::string& uri : drag.uris) command += " '" + uri + "'";
+      // Its lines go to standard output; the test reads standard error.
+      const int status = std::system((command + " >/dev/null").c_str());
+      application->post([status, quit_once_done] {
+        say("drag source: " + std::to_string(status));
+        drag.source_ended = true;
+        quit_once_done();
+      });
+    }).detach();
+  };
+  run({.schemes = {test_scheme()}}, {.ready = [tell, start_dragging](Application& running) {
+        application = &running;
+        create_or_abort(running, {.url = std::string(origin) + "/next.html",
+                                  .message_handlers = {{"report", start_dragging}},
+                                  .handlers = {.drop = tell}});
+      }});
+}
+
+TEST_F(WindowShellTest, FilesDraggedOntoTheViewReachTheDropHandler) {
+  // The home folder is this run's own (with_display.py).
+  const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "drop";
+  std::filesystem::create_directories(folder);
+  const std::string folder_uri = "file://" + folder.string() + "/";
+  for (const char* name : {"notes.txt", "two words é.txt"}) {
+    std::ofstream(folder / name) << name << "\n";
+  }
+  const std::string notes = (folder / "notes.txt").string();
+  const std::string two_words = (folder / "two words é.txt").string();
+  // The source moves between the point and the pixel beside it.
+  const std::string at = " at (320,240|321,241)\n";
+  const std::string one = " \\[" + notes + "\\]";
+  const std::string two = one + " \\[" + two_words + "\\]";
+  for (const auto& [uris, leaving, paths] : {
+           std::tuple{std::vector{folder_uri + "notes.txt"}, false, one},
+           std::tuple{
+               std::vector{folder_uri + "notes.txt", folder_uri + "two%20words%20%C3%A9.txt"},
+               false, two},
+           std::tuple{std::vector{folder_uri + "notes.txt"}, true, one},
+       }) {
+    const std::string end = leaving ? "leave\n" : "drop" + paths + at;
+    EXPECT_EXIT(drag_files_onto_the_view(uris, leaving), testing::ExitedWithCode(0),
+                "^enter" + paths + at + "over" + at + end + "drag source: 0\n$");
+  }
 }
 
 }  // namespace
