@@ -571,10 +571,13 @@ class Shell:
         return self.process.poll() is None
 
     def windows(self):
-        """The ids of the shell's windows on the screen."""
+        """The ids of the shell's windows on the screen: not the override-redirect ones, which
+        are toolkit helpers such as GTK's 1 × 1 drag-and-drop window, not windows a user sees."""
         out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)], self.env,
                   check=False)
-        return [f"0x{int(i):x}" for i in out.split()]
+        ids = [f"0x{int(i):x}" for i in out.split()]
+        return [i for i in ids
+                if "Override Redirect State: yes" not in run(["xwininfo", "-id", i], self.env)]
 
     def window(self):
         """The shell's window, once it is on the screen with its decoration."""

@@ -6,7 +6,6 @@ window without a drop."""
 
 import os
 import subprocess
-import urllib.parse
 
 import harness
 
@@ -26,13 +25,6 @@ class DropTest(harness.ShellTestCase):
             path.write_text(f"{name}\n")
             self.files.append(path.as_uri())
         self.drags = 0
-
-    def seen(self, window, keys):
-        """The drop page's "seen" check: where it is, the drag events it heard, its zone."""
-        since = self.server.mark()
-        window.press(keys["seen"])
-        return self.server.wait_for_report("check", 'the drop page to report "seen"', since,
-                                           where=lambda r: r["name"] == "seen")
 
     def drag(self, window, over, uris, release_at=None):
         """Drags `uris` from the drag source's window to `over` (a point of the window's content)
@@ -58,10 +50,10 @@ class DropTest(harness.ShellTestCase):
         self.assertTrue(DRAG_SOURCE, "VORNAKE_DRAG_SOURCE names the drag source")
         shell = self.start_shell()
         window = shell.window()
-        loaded = self.server.wait_for_report(
-            "loaded", f'{DROP_PAGE} to report "loaded"',
-            where=lambda r: urllib.parse.urlsplit(r["location"]).path == DROP_PAGE)
-        before = self.seen(window, loaded["keys"])
+        page = harness.ChecksPage(window, self.server, self.config.app_url, DROP_PAGE)
+        loaded = page.wait_loaded()
+        # "seen": where the page is, the drag events it heard, and its drop zone.
+        before = page.run("seen")
         zone = before["zone"]
         in_zone = (int(zone["x"] + zone["width"] / 2), int(zone["y"] + zone["height"] / 2))
         beside_zone = (int(zone["x"] / 2), in_zone[1])
@@ -80,7 +72,7 @@ class DropTest(harness.ShellTestCase):
                           f"{case}: the copy cursor over the window")
             self.assertEqual(said[-1], ending, f"{case}: {said}")
 
-        after = self.seen(window, loaded["keys"])
+        after = page.run("seen")
         window.screenshot(self.artifacts / "after-the-drags.png")
         self.assertEqual(after["events"], [], "drag and drop events the page heard")
         self.assertEqual(after["location"], loaded["location"], "where the page is")
@@ -88,6 +80,7 @@ class DropTest(harness.ShellTestCase):
         requests = [e["path"] for e in self.server.entries()[since:] if e["path"] != "/report"]
         self.assertEqual(requests, [], "what the page loaded after the drags")
         self.assertEqual(shell.launches.entries(), [], "what the shell handed to the launcher")
+        self.assertEqual(len(shell.windows()), 1, "the shell's windows on the screen")
         self.stop(shell)
         self.assert_silent(shell)
 
