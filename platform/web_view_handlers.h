@@ -107,8 +107,11 @@ struct MouseButtonEvent {
   // The same point on the screen: the window's screen position plus the point.
   double screen_x = 0;
   double screen_y = 0;
-  // The platform's mask of the mouse buttons held, as it gives it.
+  // The platform's mask of the mouse buttons held once the event has happened, as it gives it:
+  // bit 0 primary, 1 secondary, 2 middle, 3 back, 4 forward (macOS's pressed-buttons mask and
+  // the DOM's `buttons` alike).
   unsigned buttons = 0;
+  // A release has the count of the press it ends.
   int click_count = 1;
   KeyModifiers modifiers{};
 };
