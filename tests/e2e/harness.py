@@ -286,6 +286,12 @@ class DemoServer:
         return wait_until(lambda: next((r for r in self.reports(event, since) if where(r)), None),
                           what or f'the page to report "{event}"')
 
+    def wait_for_page(self, path, since=0):
+        """The "loaded" report of the demo page at `path` (its URL's path)."""
+        return self.wait_for_report(
+            "loaded", f'{path} to report "loaded"', since,
+            where=lambda r: urllib.parse.urlsplit(r["location"]).path == path)
+
 
 class LaunchLog:
     """What the shell asked the system browser launcher to open: the recording launcher
@@ -311,17 +317,38 @@ class LaunchLog:
         return wait_until(enough, what or f"{count} run(s) of the launcher")
 
 
-class LinksPage:
-    """The demo app's link checks (/app/links.html), which the app page links to. Each check
-    runs on a key press and then reports "check"; the page's "loaded" report names the keys."""
+class ChecksPage:
+    """A demo page whose checks (checks.js) each run on a key press and then report "check";
+    the page's "loaded" report names the keys."""
+
+    def __init__(self, window, server, keys=None):
+        self.window = window
+        self.server = server
+        self.keys = keys or {}
+
+    def run(self, name):
+        """Runs one check and returns its report."""
+        since = self.server.mark()
+        self.window.press(self.keys[name])
+        return self.server.wait_for_report("check", f'the check "{name}" to report', since,
+                                           where=lambda r: r["name"] == name)
+
+    def go_to(self, name, path):
+        """Runs a check that takes the window to another checks page, the one at `path`, and
+        returns that page once it has loaded."""
+        since = self.server.mark()
+        self.window.press(self.keys[name])
+        return ChecksPage(self.window, self.server, self.server.wait_for_page(path, since)["keys"])
+
+
+class LinksPage(ChecksPage):
+    """The demo app's link checks (/app/links.html), which the app page links to."""
 
     PATH = "/app/links.html"
 
     def __init__(self, window, server, app_url):
-        self.window = window
-        self.server = server
+        super().__init__(window, server)
         self.url = f"{app_url}{self.PATH}"
-        self.keys = {}
 
     def open(self):
         """Follows the app page's link to the checks with the keyboard, as a user would: Tab to
@@ -330,18 +357,9 @@ class LinksPage:
         since = self.server.mark()
         self.window.press("Tab")
         self.window.press("Return")
-        loaded = self.server.wait_for_report(
-            "loaded", 'the link checks to report "loaded"', since,
-            where=lambda r: urllib.parse.urlsplit(r["location"]).path == self.PATH)
+        loaded = self.server.wait_for_page(self.PATH, since)
         self.keys = loaded["keys"]
         return loaded
-
-    def run(self, name):
-        """Runs one check and returns its report."""
-        since = self.server.mark()
-        self.window.press(self.keys[name])
-        return self.server.wait_for_report("check", f'the check "{name}" to report', since,
-                                           where=lambda r: r["name"] == name)
 
 
 class Profile:
@@ -607,6 +625,9 @@ class ShellTestCase(unittest.TestCase):
             "LANG": "C.UTF-8",
             # No accessibility bus here; without this GTK warns about it on standard error.
             "NO_AT_BRIDGE": "1",
+            # No session bus for dconf either; without this GTK's file chooser warns on standard
+            # error each time it saves its settings.
+            "GSETTINGS_BACKEND": "memory",
             # The test build may be sanitised; WebKit's own allocations are not ours to judge.
             "ASAN_OPTIONS": "detect_leaks=0",
             "VORNAKE_TEST_LAUNCH_LOG": str(launches.path),
