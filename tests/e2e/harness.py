@@ -286,6 +286,12 @@ class DemoServer:
         return wait_until(lambda: next((r for r in self.reports(event, since) if where(r)), None),
                           what or f'the page to report "{event}"')
 
+    def wait_for_page(self, path, since=0):
+        """The "loaded" report of the demo page at `path` (its URL's path)."""
+        return self.wait_for_report(
+            "loaded", f'{path} to report "loaded"', since,
+            where=lambda r: urllib.parse.urlsplit(r["location"]).path == path)
+
 
 class SessionBus:
     """A D-Bus session bus of the test's own, as every desktop session has; `env` points a
@@ -362,15 +368,14 @@ class ChecksPage:
     def __init__(self, window, server, app_url, path):
         self.window = window
         self.server = server
+        self.app_url = app_url
         self.path = path
         self.url = f"{app_url}{path}"
         self.keys = {}
 
     def wait_loaded(self, since=0):
         """The page's "loaded" report, once it has come; learns the keys from it."""
-        loaded = self.server.wait_for_report(
-            "loaded", f'{self.path} to report "loaded"', since,
-            where=lambda r: urllib.parse.urlsplit(r["location"]).path == self.path)
+        loaded = self.server.wait_for_page(self.path, since)
         self.keys = loaded["keys"]
         return loaded
 
@@ -380,6 +385,15 @@ class ChecksPage:
         self.window.press(self.keys[name])
         return self.server.wait_for_report("check", f'the check "{name}" to report', since,
                                            where=lambda r: r["name"] == name)
+
+    def go_to(self, name, path):
+        """Runs a check that takes the window to another checks page, the one at `path`, and
+        returns that page once it has loaded."""
+        page = ChecksPage(self.window, self.server, self.app_url, path)
+        since = self.server.mark()
+        self.window.press(self.keys[name])
+        page.wait_loaded(since)
+        return page
 
 
 class LinksPage(ChecksPage):
@@ -680,6 +694,9 @@ class ShellTestCase(unittest.TestCase):
             "LANG": "C.UTF-8",
             # No accessibility bus here; without this GTK warns about it on standard error.
             "NO_AT_BRIDGE": "1",
+            # No session bus for dconf either; without this GTK's file chooser warns on standard
+            # error each time it saves its settings.
+            "GSETTINGS_BACKEND": "memory",
             # The test build may be sanitised; WebKit's own allocations are not ours to judge.
             "ASAN_OPTIONS": "detect_leaks=0",
             "VORNAKE_TEST_LAUNCH_LOG": str(launches.path),

@@ -5,8 +5,6 @@ the pointer, with the pointer's place in the view and on the screen, the buttons
 count and the modifiers. On release the window goes one step back or forward in its history,
 unless the page cancelled the "mouseup"."""
 
-import urllib.parse
-
 import harness
 
 MOUSE_PAGE = "/app/mouse.html"
@@ -29,9 +27,8 @@ class MouseButtonsTest(harness.ShellTestCase):
         since = self.server.mark()
         self.window.press("Tab")
         self.window.press("Return")
-        self.keys = self.server.wait_for_report(
-            "loaded", f'{MOUSE_PAGE} to report "loaded"', since,
-            where=lambda r: urllib.parse.urlsplit(r["location"]).path == MOUSE_PAGE)["keys"]
+        page = harness.ChecksPage(self.window, self.server, self.config.app_url, MOUSE_PAGE)
+        self.keys = page.wait_loaded(since)["keys"]
         self.pad = self.shown_after(lambda: self.window.press(self.keys["next-page"]),
                                     self.second)["pad"]
 

@@ -5,8 +5,6 @@ that prints nothing, drag regions that swallow a press, the channel-fetch comman
 no reply at all for a wrong bridge key, and the message channel when a content-security policy
 blocks the custom one."""
 
-import urllib.parse
-
 import harness
 
 BRIDGE_PAGE = "/app/bridge.html"
@@ -27,12 +25,7 @@ class PageBridgeTest(harness.ShellTestCase):
         since = self.server.mark()
         for key in ("Tab", "Tab", "Return"):
             window.press(key)
-        return shell, window, self.wait_for_page(BRIDGE_PAGE, since)["keys"]
-
-    def wait_for_page(self, path, since):
-        return self.server.wait_for_report(
-            "loaded", f'{path} to report "loaded"', since,
-            where=lambda r: urllib.parse.urlsplit(r["location"]).path == path)
+        return shell, window, self.server.wait_for_page(BRIDGE_PAGE, since)["keys"]
 
     def check(self, window, keys, name):
         since = self.server.mark()
@@ -90,7 +83,7 @@ class PageBridgeTest(harness.ShellTestCase):
         # A new document gets fresh scripts and the same key: commands are still answered.
         since = self.server.mark()
         window.press(keys["reload"])
-        self.wait_for_page(BRIDGE_PAGE, since)
+        self.server.wait_for_page(BRIDGE_PAGE, since)
         self.assert_refusals(window, keys)
 
         self.stop(shell)
@@ -109,7 +102,7 @@ class PageBridgeTest(harness.ShellTestCase):
         shell, window, keys = self.open_bridge_page()
         since = self.server.mark()
         window.press(keys["blocked-channel"])
-        keys = self.wait_for_page(BLOCKED_PAGE, since)["keys"]
+        keys = self.server.wait_for_page(BLOCKED_PAGE, since)["keys"]
         self.assert_refusals(window, keys)
         warnings = self.check(window, keys, "warnings")["warnings"]
         self.assertEqual(len(warnings), 1, warnings)

@@ -93,6 +93,7 @@ const CHECKS = {
     later(() => ({ opened: window.open(`${OTHER_PAGE}?via=open-later`) !== null })),
   "blank-link-later": () => later(() => follow("/app/other.html?via=blank-link-later", "_blank")),
   "alive": () => ({ location: location.href, frames: frameLocations() }),
+  "files-page": () => follow("/app/files.html"),
 };
 
 runChecksOnKeys(CHECKS);
