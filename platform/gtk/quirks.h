@@ -12,7 +12,8 @@
 //   navigation request leaves `main_frame` unset (web_view_handlers.cpp). Goes when WebKitGTK
 //   gains a frame on WebKitNavigationAction and on script messages (the 6.0 API has neither).
 // - WebKitGTK's file chooser request has no flag for a directory input (webkitdirectory):
-//   a directory request is never seen (web_view_handlers.cpp). Goes with such a flag.
+//   a directory request is never seen (file_chooser.cpp), so such an input gets the ordinary
+//   open dialog, where files and not folders can be chosen. Goes with such a flag.
 // - WebKitGTK lets script open windows only with a user gesture by default, where WebKit on
 //   macOS lets it always: the shell sets javascript-can-open-windows-automatically from its
 //   preferences (web_view.cpp), so both platforms hand every window.open over. Permanent.
