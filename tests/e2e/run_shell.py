@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs a built shell for a person to use (scripts/run): on the current X display when it
-answers, otherwise on a virtual one (Xvfb with openbox), with the demo web app's server when
-given one. Once the app page has loaded it saves a screenshot of the window. Runs until the
+answers, otherwise on a virtual one (Xvfb with openbox), with a session bus of its own when
+there is none, and with the demo web app's server when given one. Once the app page has loaded it saves a screenshot of the window. Runs until the
 shell ends or Ctrl-C, then stops the shell, the server and the display, in that order."""
 
 import argparse
@@ -39,6 +39,10 @@ def main():
             desktop = stack.enter_context(harness.Desktop(workdir / "desktop"))
             env["DISPLAY"] = desktop.env["DISPLAY"]
             print(f"run: no usable X display, started a virtual one at {env['DISPLAY']}", flush=True)
+        if not env.get("DBUS_SESSION_BUS_ADDRESS"):
+            # As a desktop session has: GTK's file chooser keeps its settings through it, and
+            # WebKit's media capture looks for it.
+            env.update(stack.enter_context(harness.SessionBus()).env)
         server = None
         if args.server:
             server = stack.enter_context(harness.DemoServer(args.server, args.port, workdir / "server.log"))
