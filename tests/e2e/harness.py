@@ -590,8 +590,9 @@ class Shell:
         out = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)], self.env,
                   check=False)
         ids = [f"0x{int(i):x}" for i in out.split()]
-        return [i for i in ids
-                if "Override Redirect State: yes" not in run(["xwininfo", "-id", i], self.env)]
+        # A window gone since the search has no state to read, and is not counted either.
+        return [i for i in ids if "Override Redirect State: no"
+                in run(["xwininfo", "-id", i], self.env, check=False)]
 
     def window(self):
         """The shell's window, once it is on the screen with its decoration."""
