@@ -36,8 +36,8 @@ struct ApplicationSettings {
   ApplicationIdentity identity{};
   // Registered before any web view exists.
   std::vector<CustomScheme> schemes{};
-  // The application menu; none when null.
-  std::shared_ptr<const MenuModel> menu{};
+  // Builds the application menu while the application is assembled; none when empty.
+  MenuBuilder menu{};
   // Asked for every download any web view starts; empty leaves the engine's behaviour.
   std::function<DownloadDecision(const DownloadRequest&)> download{};
 };

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,8 +28,8 @@ namespace {
 
 class ShellApplication final : public Application {
  public:
-  explicit ShellApplication(GObjectPtr<WebKitWebContext> web_context)
-      : web_context_(std::move(web_context)) {}
+  ShellApplication(GObjectPtr<WebKitWebContext> web_context, std::optional<MenuModel> menu)
+      : web_context_(std::move(web_context)), menu_(std::move(menu)) {}
   ShellApplication(const ShellApplication&) = delete;
   ShellApplication& operator=(const ShellApplication&) = delete;
 
@@ -112,6 +113,8 @@ class ShellApplication final : public Application {
 
   // Declared before the windows, so that the web views go before their context.
   GObjectPtr<WebKitWebContext> web_context_;
+  // Every window shows it.
+  std::optional<MenuModel> menu_;
   std::map<std::string, std::unique_ptr<Window>> windows_;
   Events events_;
 };
@@ -135,11 +138,20 @@ std::expected<std::unique_ptr<Application>, Error> create_application(
   if (auto icon = gtk::set_default_window_icon(identity); !icon) {
     return std::unexpected(icon.error());
   }
+  std::optional<MenuModel> menu;
+  if (settings.menu) {
+    const gchar* running_name = g_get_application_name();
+    auto built = settings.menu(running_name != nullptr ? running_name : "");
+    if (!built) {
+      return std::unexpected(built.error());
+    }
+    menu = std::move(*built);
+  }
   auto web_context = gtk::make_web_context(settings);
   if (!web_context) {
     return std::unexpected(web_context.error());
   }
-  return std::make_unique<gtk::ShellApplication>(std::move(*web_context));
+  return std::make_unique<gtk::ShellApplication>(std::move(*web_context), std::move(menu));
 }
 
 }  // namespace vornake::platform

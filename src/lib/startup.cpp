@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "identity/identity.h"
+#include "integration/default_menu.h"
 #include "src/lib/fatal.h"
 #include "src/lib/page_bridge_channels.h"
 #include "src/lib/process.h"
@@ -69,8 +70,21 @@ Startup start(std::string_view app_url) {
 
 platform::ApplicationSettings application_settings(const Startup& startup,
                                                    const integration::CommandChannel& commands) {
+  const integration::MenuIdentity menu_identity{
+      .product_name = std::string(startup.identity.product_name()),
+      .version = std::string(startup.identity.version_text()),
+  };
   return {.identity = for_window_shell(startup.identity),
           .schemes = {command_scheme(commands)},
+          .menu = [menu_identity](std::string_view running_name)
+              -> std::expected<platform::MenuModel, platform::Error> {
+            auto menu = integration::default_menu(menu_identity, running_name);
+            if (!menu) {
+              return std::unexpected(
+                  platform::Error{"cannot build the application menu: " + menu.error()});
+            }
+            return std::move(*menu);
+          },
           .download = answer_download};
 }
 
