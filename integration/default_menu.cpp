@@ -39,7 +39,8 @@ std::expected<void, std::string> check_installable(const platform::MenuModel& me
       if (item.kind != MenuEntryKind::separator && item.title.empty()) {
         return std::unexpected("an entry of the menu \"" + submenu.title + "\" has no title");
       }
-      if (item.key_equivalent && !(item.key_equivalent->key >= 'a' && item.key_equivalent->key <= 'z')) {
+      if (item.key_equivalent &&
+          !(item.key_equivalent->key >= 'a' && item.key_equivalent->key <= 'z')) {
         return std::unexpected("the entry \"" + item.title +
                                "\" has a key equivalent that is not a lower-case letter");
       }
@@ -165,18 +166,18 @@ std::expected<platform::MenuModel, std::string> default_menu(const MenuIdentity&
                  .title = "Window",
                  .entries = entries({minimize, zoom, separator, close_window})};
   Submenu help{.identifier = std::string(platform::help_menu_identifier), .title = "Help"};
-  Submenu application{
-      .identifier = generated_identifier(),
-      .title = identity.product_name,
-      .entries = entries({about, separator, services, separator, hide, hide_others, separator,
-                          quit})};
+  Submenu application{.identifier = generated_identifier(),
+                      .title = identity.product_name,
+                      .entries = entries({about, separator, services, separator, hide, hide_others,
+                                          separator, quit})};
   application.entries.front().about = about_metadata(identity);
-  Submenu file{.identifier = generated_identifier(), .title = "File",
-               .entries = entries({close_window})};
+  Submenu file{
+      .identifier = generated_identifier(), .title = "File", .entries = entries({close_window})};
   Submenu edit{.identifier = generated_identifier(),
                .title = "Edit",
                .entries = entries({undo, redo, separator, cut, copy, paste, select_all})};
-  Submenu view{.identifier = generated_identifier(), .title = "View",
+  Submenu view{.identifier = generated_identifier(),
+               .title = "View",
                .entries = entries({toggle_full_screen})};
 
   platform::MenuModel menu{.submenus = {std::move(application), std::move(file), std::move(edit),

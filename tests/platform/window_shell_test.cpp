@@ -122,6 +122,21 @@ class WindowShellTest : public testing::Test {
   static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+TEST_F(WindowShellTest, TheMenuIsBuiltWithTheRunningNameAndItsErrorFailsTheApplication) {
+  const auto scenario = [] {
+    auto application = create_application(
+        {.identity = {.product_name = "Vornake"},
+         .menu = [](std::string_view running_name) -> std::expected<MenuModel, Error> {
+           say("running name: " + std::string(running_name));
+           return std::unexpected(Error{"no menu today"});
+         }});
+    say(application ? std::string("created") : "error: " + application.error().text);
+    std::exit(0);
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "^running name: Vornake\nerror: no menu today\n$");
+}
+
 TEST_F(WindowShellTest, ACustomSchemeAnswersAFetchLaterFromAnotherThreadWithItsWindowAndBody) {
   const auto scenario = [] {
     auto echo = [](SchemeRequest request, SchemeResponder responder) {
