@@ -39,6 +39,7 @@ class ShellApplication final : public Application {
       return std::unexpected(Error{"a window labelled \"" + window.label + "\" already exists"});
     }
     auto created = Window::create(window, web_view, web_context_.get(),
+                                  {.model = menu_ ? &*menu_ : nullptr, .quit = [this] { quit(); }},
                                   [this, label = window.label] { window_destroyed(label); });
     if (!created) {
       return std::unexpected(created.error());

@@ -6,6 +6,7 @@
 
 #include "platform/geometry.h"
 #include "platform/gtk/frame.h"
+#include "platform/gtk/menu_actions.h"
 #include "platform/gtk/monitor.h"
 #include "platform/gtk/quirks.h"
 
@@ -28,9 +29,15 @@ std::expected<PhysicalPosition, Error> centred_position(GtkWindow* window, Logic
 
 }  // namespace
 
+bool has_window_state(GtkWindow* window, GdkWindowState state) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+  return native != nullptr && (gdk_window_get_state(native) & state) != 0;
+}
+
 std::expected<std::unique_ptr<Window>, Error> Window::create(const WindowSettings& window,
                                                              const WebViewSettings& web_view,
                                                              WebKitWebContext* context,
+                                                             WindowMenu menu,
                                                              std::function<void()> destroyed) {
   GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (toplevel == nullptr) {
@@ -63,9 +70,22 @@ std::expected<std::unique_ptr<Window>, Error> Window::create(const WindowSetting
   }
   created->web_view_ = std::move(*view);
   set_window_label(created->web_view_->native(), window.label);
+  // The menu bar, hidden most of the time, then the web view filling the rest. The window's
+  // size is the box's, so showing the bar shortens the web view and leaves the window as it is.
+  GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  if (menu.model != nullptr) {
+    Window& self = *created;
+    created->menu_bar_ = std::make_unique<MenuBar>(
+        *menu.model, [&self](const MenuEntry& entry) { self.run_menu_entry(entry); });
+    created->shortcuts_.emplace(*menu.model);
+    created->quit_ = std::move(menu.quit);
+    gtk_box_pack_start(GTK_BOX(content), created->menu_bar_->widget(), FALSE, FALSE, 0);
+  }
   GtkWidget* view_widget = GTK_WIDGET(created->web_view_->native());
-  gtk_container_add(GTK_CONTAINER(native), view_widget);
+  gtk_box_pack_start(GTK_BOX(content), view_widget, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(native), content);
   gtk_widget_show(view_widget);
+  gtk_widget_show(content);
   return created;
 }
 
@@ -76,6 +96,10 @@ Window::Window(std::string label, GObjectPtr<GtkWindow> window, std::function<vo
       g_signal_connect(window_.get(), "configure-event", G_CALLBACK(on_configure), this),
       g_signal_connect(window_.get(), "delete-event", G_CALLBACK(on_delete), this),
       g_signal_connect(window_.get(), "map-event", G_CALLBACK(on_map), this),
+      // Before GtkWindow's own handler, which hands the key to the focused widget, the page.
+      g_signal_connect(window_.get(), "key-press-event", G_CALLBACK(on_key_press), this),
+      g_signal_connect(window_.get(), "key-release-event", G_CALLBACK(on_key_release), this),
+      g_signal_connect(window_.get(), "focus-out-event", G_CALLBACK(on_focus_out), this),
   };
 }
 
@@ -100,7 +124,7 @@ std::expected<bool, Error> Window::is_maximized() const {
 }
 
 std::expected<bool, Error> Window::is_minimized() const {
-  return has_state(GDK_WINDOW_STATE_ICONIFIED);
+  return has_window_state(window_.get(), GDK_WINDOW_STATE_ICONIFIED);
 }
 
 std::expected<bool, Error> Window::is_visible() const {
@@ -116,7 +140,7 @@ std::expected<bool, Error> Window::is_resizable() const {
 }
 
 std::expected<bool, Error> Window::is_fullscreen() const {
-  return has_state(GDK_WINDOW_STATE_FULLSCREEN);
+  return has_window_state(window_.get(), GDK_WINDOW_STATE_FULLSCREEN);
 }
 
 std::expected<std::vector<Monitor>, Error> Window::monitors() const {
@@ -192,10 +216,8 @@ PhysicalSize Window::current_inner_size() const {
   return {width * scale, height * scale};
 }
 
-// The state GDK keeps from the window manager's replies; an unrealized window has none.
-bool Window::has_state(GdkWindowState state) const {
-  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window_.get()));
-  return native != nullptr && (gdk_window_get_state(native) & state) != 0;
+void Window::run_menu_entry(const MenuEntry& entry) {
+  run_menu_action(entry, {.window = window_.get(), .web_view = web_view_->native(), .quit = quit_});
 }
 
 template <typename Event, typename... Args>
@@ -250,6 +272,38 @@ gboolean Window::on_map(GtkWidget*, GdkEvent*, gpointer self) {
 // still exists, then GTK destroys it.
 gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<Window*>(self)->notify(&WindowEvents::close_requested);
+  return FALSE;
+}
+
+// The menu's shortcuts work whether the bar is shown or not, and are the shell's: the page
+// sees no key event for them. Every other key goes on to the page unchanged.
+gboolean Window::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto& window = *static_cast<Window*>(self);
+  if (!window.menu_bar_) {
+    return FALSE;
+  }
+  window.menu_bar_->key_pressed(*event);
+  const MenuEntry* entry = window.shortcuts_->entry_for(*event);
+  if (entry == nullptr) {
+    return FALSE;
+  }
+  window.run_menu_entry(*entry);
+  return TRUE;
+}
+
+gboolean Window::on_key_release(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto& window = *static_cast<Window*>(self);
+  if (window.menu_bar_) {
+    window.menu_bar_->key_released(*event);
+  }
+  return FALSE;
+}
+
+gboolean Window::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
+  auto& window = *static_cast<Window*>(self);
+  if (window.menu_bar_) {
+    window.menu_bar_->focus_lost();
+  }
   return FALSE;
 }
 

@@ -8,25 +8,41 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/menu_bar.h"
+#include "platform/gtk/menu_shortcuts.h"
 #include "platform/gtk/web_view.h"
 #include "platform/window.h"
 
 namespace vornake::platform::gtk {
+
+// The state GDK keeps from the window manager's replies; an unrealized window has none.
+bool has_window_state(GtkWindow* window, GdkWindowState state);
+
+// The application menu a window shows, and the application's Quit path, which its Quit entry
+// takes.
+struct WindowMenu {
+  // None: the window has no menu bar and no shortcuts.
+  const MenuModel* model = nullptr;
+  std::function<void()> quit{};
+};
 
 class Window final : public platform::Window {
  public:
   // Creates the window and its web view in `context`, the page loading, without showing it:
   // what is asked of it before the first show is what it is first seen with. `destroyed` runs
   // when the native window is destroyed (the user closed it); it may destroy this object.
+  // `menu.model`, when given, outlives the window.
   static std::expected<std::unique_ptr<Window>, Error> create(const WindowSettings& window,
                                                               const WebViewSettings& web_view,
                                                               WebKitWebContext* context,
+                                                              WindowMenu menu,
                                                               std::function<void()> destroyed);
 
   // Destroys the native window unless it is already being destroyed; `destroyed` does not run.
@@ -62,7 +78,8 @@ class Window final : public platform::Window {
 
   int scale_factor() const;
   PhysicalSize current_inner_size() const;
-  bool has_state(GdkWindowState state) const;
+  // Runs what a menu entry does, chosen in the bar or through its shortcut.
+  void run_menu_entry(const MenuEntry& entry);
   // Calls `event` of every listener that has one.
   template <typename Event, typename... Args>
   void notify(Event WindowEvents::*event, const Args&... args);
@@ -71,10 +88,17 @@ class Window final : public platform::Window {
   static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
   static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean on_key_release(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean on_focus_out(GtkWidget* widget, GdkEvent* event, gpointer self);
 
   std::string label_;
   GObjectPtr<GtkWindow> window_;
   std::unique_ptr<WebView> web_view_;
+  std::function<void()> quit_;
+  // Both, or neither when the application has no menu.
+  std::unique_ptr<MenuBar> menu_bar_;
+  std::optional<MenuShortcuts> shortcuts_;
   std::function<void()> destroyed_;
   std::vector<gulong> handlers_;
   // A deque keeps the listeners in place while one of them adds another.

@@ -151,11 +151,15 @@ class Desktop:
     """Xvfb on a free display number with openbox managing its windows. `env` holds the
     DISPLAY to reach it. Margins reserve screen edges, as panels would: the work area is what
     they leave. openbox is configured to place windows that ask for no position at the top-left
-    of the work area rather than in its centre, so that centring is the shell's own doing."""
+    of the work area rather than in its centre, so that centring is the shell's own doing. With
+    `alt_click_to_windows`, a click with Alt held reaches the window under the pointer, as with
+    GNOME's window manager (which moves windows with Super and a drag), instead of starting
+    openbox's move of the window."""
 
-    def __init__(self, workdir, margins=Margins()):
+    def __init__(self, workdir, margins=Margins(), alt_click_to_windows=False):
         self.workdir = pathlib.Path(workdir)
         self.margins = margins
+        self.alt_click_to_windows = alt_click_to_windows
         self.env = {}
 
     def __enter__(self):
@@ -198,6 +202,10 @@ class Desktop:
                              rc, flags=re.S)
         if (margins, centre) != (1, 1):
             raise AssertionError(f"{OPENBOX_RC} has no <margins> or placement <center> to change")
+        if self.alt_click_to_windows:
+            rc, alt_left = re.subn(r'<mousebind button="A-Left".*?</mousebind>', "", rc, flags=re.S)
+            if alt_left == 0:
+                raise AssertionError(f"{OPENBOX_RC} has no Alt+click binding to remove")
         config = self.workdir / "openbox-rc.xml"
         config.write_text(rc)
         home = self.workdir / "openbox-home"
@@ -507,6 +515,24 @@ class Window:
         """Types a key as a user would, into whichever window has the keyboard focus."""
         run(["xdotool", "key", "--clearmodifiers", key], self.env)
 
+    def hold(self, key):
+        """Presses a key and keeps it down (until release), as a user holding Alt does."""
+        run(["xdotool", "keydown", key], self.env)
+
+    def release(self, key):
+        run(["xdotool", "keyup", key], self.env)
+
+    def click(self, x, y):
+        """A single click of the primary button at (x, y) of the content area."""
+        client = self.client()
+        run(["xdotool", "mousemove", str(client.x + x), str(client.y + y), "click", "1"], self.env)
+
+    def activate(self):
+        """Asks the window manager to raise the window and give it the keyboard focus, as a
+        click on its title bar or a task bar does, and waits until it has the focus."""
+        run(["xdotool", "windowactivate", "--sync", self.id], self.env)
+        wait_until(self.focused, f"the window {self.id} to get the keyboard focus")
+
     def focused(self):
         return run(["xdotool", "getwindowfocus"], self.env).strip() == str(int(self.id, 0))
 
@@ -650,6 +676,8 @@ class ShellTestCase(unittest.TestCase):
     artifacts/<test name>/."""
 
     MARGINS = Margins(top=30, bottom=20, left=51, right=10)
+    # Whether a click with Alt held reaches the window (see Desktop).
+    ALT_CLICK_TO_WINDOWS = False
     # More options of the demo server, such as the page /app redirects to.
     SERVER_OPTIONS = ()
     # Whether setUp starts the demo server; a test that does not calls start_server itself.
@@ -663,7 +691,8 @@ class ShellTestCase(unittest.TestCase):
         stack = contextlib.ExitStack()
         self.addCleanup(stack.close)
         self.workdir = pathlib.Path(stack.enter_context(tempfile.TemporaryDirectory(prefix="vornake-e2e-")))
-        self.desktop = stack.enter_context(Desktop(self.workdir / "desktop", self.MARGINS))
+        self.desktop = stack.enter_context(
+            Desktop(self.workdir / "desktop", self.MARGINS, self.ALT_CLICK_TO_WINDOWS))
         stack.enter_context(port_lock(self.config.port))
         self._stack = stack
         self.runs = 0

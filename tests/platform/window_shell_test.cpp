@@ -66,6 +66,10 @@ const std::map<std::string, std::string>& pages() {
       </script>)html"},
       {"/next.html",
        R"html(<script>window.webkit.messageHandlers.report.postMessage("next");</script>)html"},
+      {"/size.html", R"html(<script>
+        requestAnimationFrame(() => requestAnimationFrame(() =>
+          window.webkit.messageHandlers.report.postMessage(`${innerWidth} x ${innerHeight}`)));
+      </script>)html"},
   };
   return served;
 }
@@ -266,6 +270,29 @@ TEST_F(WindowShellTest, UnansweredAndLateRequestsOutliveTheirPageHarmlessly) {
         }});
   };
   EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "^report: sent\nreport: next\n$");
+}
+
+// The menu bar shows only while Alt is held: as the window opens, the page is the whole window.
+TEST_F(WindowShellTest, TheMenuBarIsHiddenAtFirstSoThePageFillsTheWindow) {
+  const auto scenario = [] {
+    const MenuModel menu{
+        .submenus = {{.title = "App",
+                      .entries = {{.kind = MenuEntryKind::quit,
+                                   .title = "Quit App",
+                                   .key_equivalent = KeyEquivalent{.modifiers = {.command = true},
+                                                                   .key = 'q'}}}}}};
+    run({.schemes = {test_scheme()}, .menu = [menu](std::string_view) { return menu; }},
+        {.ready = [](Application& application) {
+          create_or_abort(application,
+                          {.url = std::string(origin) + "/size.html",
+                           .message_handlers = {
+                               {"report", [&application](const ScriptMessage& message, WebView&) {
+                                  say("page: " + message.body);
+                                  application.quit();
+                                }}}});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "^page: 640 x 480\n$");
 }
 
 TEST_F(WindowShellTest, TheWebViewHandleEvaluatesScriptsAndKnowsItsUrl) {

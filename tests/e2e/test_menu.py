@@ -1,0 +1,168 @@
+"""The application menu on Linux, with real key presses: its shortcuts belong to the shell
+whether the menu bar is shown or not (the page sees no key event for them, and every other key
+as it was typed), and the menu bar shows while Alt is held, taking its height from the page and
+never changing the window's size. The demo app's keyboard page (/app/keyboard.html) reports the
+keys it receives, its inputs' edits and its size."""
+
+import harness
+from window_state_file import OPENING_SIZE, StateFile, record
+
+KEYBOARD_PAGE = "/app/keyboard.html"
+# The source input's text as the page opens.
+SOURCE_TEXT = "Meet in the lounge at noon"
+
+# The edit shortcuts, in a row: what is typed, and the edit the target input then reports.
+EDITS = [
+    # Select all and copy in the source (focused as the page opens), Tab to the target, paste.
+    (["ctrl+a", "ctrl+c", "Tab", "ctrl+v"], "insertFromPaste", SOURCE_TEXT),
+    (["ctrl+z"], "historyUndo", ""),
+    (["ctrl+shift+z"], "historyRedo", SOURCE_TEXT),
+    (["ctrl+a", "ctrl+x"], "deleteByCut", ""),
+]
+# What the page never sees a keydown for: the keys of the shortcuts above.
+SHORTCUT_KEYS = {"a", "c", "v", "x", "z", "Z"}
+
+
+class MenuTest(harness.ShellTestCase):
+    SERVER_OPTIONS = ("--redirect-app", KEYBOARD_PAGE)
+    # The menu bar is clicked with Alt held, which openbox would otherwise take for itself.
+    ALT_CLICK_TO_WINDOWS = True
+
+    def open_page(self, profile=None):
+        """Starts the shell; returns it, its window, the keyboard page once it has loaded, and
+        the page's height then."""
+        since = self.server.mark()
+        shell = self.start_shell(profile)
+        window = shell.window()
+        page = harness.ChecksPage(window, self.server, self.config.app_url, KEYBOARD_PAGE)
+        page.wait_loaded(since)
+        height = self.server.wait_for_report("size", since=since)["innerHeight"]
+        return shell, window, page, height
+
+    def wait_for_height(self, height, since, what):
+        return self.server.wait_for_report(
+            "resize", what, since, where=lambda r: r["innerHeight"] == height)
+
+    def caught_up_on_page(self, window):
+        """Types a key the page reports, and waits for it: by then the shell has handled every
+        earlier event about its window."""
+        since = self.server.mark()
+        window.press("k")
+        self.server.wait_for_report("keydown", 'the page to report the key "k"', since,
+                                    where=lambda r: r["key"] == "k")
+
+    def test_window_shortcuts_quit_close_and_full_screen(self):
+        """Ctrl+Q (the Quit path) and Ctrl+W (the close path, after F11 has taken the window to
+        full screen and back) each end the shell with status 0 and its window's state saved."""
+        for key in ("ctrl+q", "ctrl+w"):
+            with self.subTest(key=key):
+                profile = self.new_profile()
+                shell, window, _, _ = self.open_page(profile)
+                if key == "ctrl+w":
+                    for states, what in ((lambda s: "FULLSCREEN" in s, "full screen"),
+                                         (lambda s: "FULLSCREEN" not in s, "back from it")):
+                        window.press("F11")
+                        harness.wait_until(lambda: states(window.states()),
+                                           f"F11 to take the window {what}")
+                    harness.wait_until(
+                        lambda: (window.client().width, window.client().height) == OPENING_SIZE,
+                        "the window to have its size again")
+                    self.caught_up_on_page(window)
+                frame = window.frame()
+                window.press(key)
+                self.assertEqual(shell.wait_exit(), 0, f"exit status after {key}")
+                self.assertEqual(StateFile(profile).records(),
+                                 {"main": record(*OPENING_SIZE, frame.x, frame.y)},
+                                 "the window's state, saved as the shell ended")
+                self.assert_silent(shell)
+
+    def test_edit_shortcuts_act_in_the_page_and_other_keys_reach_it(self):
+        """The edit shortcuts run their editing commands on the page's focused input; the page
+        sees no keydown for them, and every other key (Tab, Ctrl+K) as typed."""
+        shell, window, page, _ = self.open_page()
+        self.assertEqual(page.run("values")["focused"], "input#source", "the focus as it opens")
+        start = self.server.mark()
+        for keys, edit, value in EDITS:
+            with self.subTest(keys=keys):
+                since = self.server.mark()
+                for key in keys:
+                    window.press(key)
+                report = self.server.wait_for_report(
+                    "input", f"the target input to report {edit}", since,
+                    where=lambda r: r["id"] == "target" and r["inputType"] == edit)
+                self.assertEqual(report["value"], value)
+
+        since = self.server.mark()
+        window.press("ctrl+k")
+        seen = self.server.wait_for_report("keydown", "the page to see Ctrl+K", since,
+                                           where=lambda r: r["key"] == "k")
+        self.assertEqual((seen["ctrlKey"], seen["shiftKey"], seen["altKey"], seen["target"]),
+                         (True, False, False, "input#target"))
+        keys = [(r["key"], r["ctrlKey"]) for r in self.server.reports("keydown", start)]
+        self.assertIn(("Tab", False), keys, "a key no shortcut owns")
+        self.assertEqual([key for key, control in keys if control and key in SHORTCUT_KEYS], [],
+                         "the shortcuts' keys, which are the shell's")
+        self.assertEqual(page.run("values"),
+                         {"event": "check", "name": "values", "source": SOURCE_TEXT,
+                          "target": "", "focused": "input#target"})
+        self.stop(shell)
+        self.assert_silent(shell)
+
+    def test_alt_shows_the_menu_bar_and_its_about_entry_opens_the_about_dialog(self):
+        """Holding Alt shows the bar and releasing it hides the bar, the window keeping its size;
+        the About entry, chosen in the bar, opens the about dialog without holding up the
+        main window."""
+        shell, window, page, full_height = self.open_page()
+        client = window.client()
+        self.assertEqual(full_height, client.height, "the bar is hidden: the page fills the window")
+
+        since = self.server.mark()
+        window.hold("Alt_L")
+        shown = self.server.wait_for_report("resize", "the bar to take its height from the page",
+                                            since, where=lambda r: r["innerHeight"] < full_height)
+        bar_height = full_height - shown["innerHeight"]
+        window.screenshot(self.artifacts / "menu-bar.png")
+        self.assertEqual(window.client(), client, "the window, as it was")
+        since = self.server.mark()
+        window.release("Alt_L")
+        self.wait_for_height(full_height, since, "the bar to hide when Alt is released")
+        self.assertEqual(window.client(), client, "the window, as it was")
+
+        # With Alt held, click the application submenu, release Alt (the bar stays while its
+        # menu is open) and choose the menu's first entry.
+        since = self.server.mark()
+        window.hold("Alt_L")
+        self.server.wait_for_report("resize", "the bar to show again", since,
+                                    where=lambda r: r["innerHeight"] < full_height)
+        window.click(15, bar_height // 2)
+        window.release("Alt_L")
+        since = self.server.mark()
+        window.screenshot(self.artifacts / "application-menu.png",
+                          harness.Rect(client.x, client.y, 400, 300))
+        window.press("Down")
+        window.press("Return")
+        self.wait_for_height(full_height, since, "the bar to hide once its menu has closed")
+        about = harness.wait_until(lambda: self.other_window(shell, window), "the about dialog")
+        self.assertIn("Vornake", about.titles().get("_NET_WM_NAME", ""))
+        harness.wait_until(about.viewable, "the about dialog to be shown")
+        about.screenshot(self.artifacts / "about.png", about.client())
+
+        # No nested loop and no modal grab: the main window still takes the user's input.
+        window.click(10, full_height - 10)
+        self.assertEqual(page.run("values")["focused"], "body")
+        about.activate()
+        about.press("Escape")
+        harness.wait_until(lambda: self.other_window(shell, window) is None,
+                           "the about dialog to close")
+        self.stop(shell)
+        self.assert_silent(shell)
+
+    @staticmethod
+    def other_window(shell, main):
+        """The shell's window other than `main`, if there is one."""
+        others = [wid for wid in shell.windows() if wid != main.id]
+        return harness.Window(others[0], main.env) if others else None
+
+
+if __name__ == "__main__":
+    harness.main()
