@@ -26,9 +26,7 @@ class FileChooserTest(harness.ShellTestCase):
         """Clicks the input's button and returns the dialog that it opens, once it has the
         keyboard."""
         box = page.run("inputs")["inputs"][input_id]["box"]
-        client = window.client()
-        harness.run(["xdotool", "mousemove", str(client.x + int(box["x"]) + 10),
-                     str(client.y + int(box["y"] + box["height"] / 2)), "click", "1"], window.env)
+        window.click(int(box["x"]) + 10, int(box["y"] + box["height"] / 2))
         others = harness.wait_until(lambda: [i for i in shell.windows() if i != window.id],
                                     "the open dialog to be shown")
         self.assertEqual(len(others), 1, "the shell's windows besides its own")

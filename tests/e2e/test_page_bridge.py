@@ -42,12 +42,6 @@ class PageBridgeTest(harness.ShellTestCase):
             "withoutId": {"rejected": "missing channel id header"},
             "withId": {"rejected": "data not found"}})
 
-    def click(self, window, x, y):
-        """A single click of the primary button at (x, y) of the window's content."""
-        client = window.client()
-        harness.run(["xdotool", "mousemove", str(client.x + x), str(client.y + y), "click", "1"],
-                    window.env)
-
     def test_what_the_page_sees(self):
         shell, window, keys = self.open_bridge_page()
 
@@ -70,8 +64,8 @@ class PageBridgeTest(harness.ShellTestCase):
         # A press on the text inside the deep drag region is swallowed and the window stays put;
         # a press on the button inside it is the page's.
         frame = window.frame()
-        self.click(window, 100, 30)
-        self.click(window, 340, 30)
+        window.click(100, 30)
+        window.click(340, 30)
         presses = self.check(window, keys, "presses")["presses"]
         self.assertEqual(presses, [
             {"target": "title-text", "defaultPrevented": True, "reachedTarget": False},
