@@ -14,6 +14,10 @@
 // - WebKitGTK's file chooser request has no flag for a directory input (webkitdirectory):
 //   a directory request is never seen (file_chooser.cpp), so such an input gets the ordinary
 //   open dialog, where files and not folders can be chosen. Goes with such a flag.
+// - WebKitGTK, told to use a response whose type it cannot show (an archive), shows its bytes
+//   as text in place of the page, where WebKit on macOS fails the load and leaves the page:
+//   the backend ignores such a response when the shell says to show it, so the load fails and
+//   the page stays on both (web_view_handlers.cpp). Permanent.
 // - WebKitGTK lets script open windows only with a user gesture by default, where WebKit on
 //   macOS lets it always: the shell sets javascript-can-open-windows-automatically from its
 //   preferences (web_view.cpp), so both platforms hand every window.open over. Permanent.

@@ -29,15 +29,19 @@ gboolean decide_response(const WebViewHandlers& handlers, WebKitResponsePolicyDe
   WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
   const gchar* uri = webkit_uri_response_get_uri(response);
   const gchar* mime_type = webkit_uri_response_get_mime_type(response);
+  const bool can_show = webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE;
   const ResponseDecision answer = handlers.response({
       .url = uri != nullptr ? uri : "",
       .mime_type = mime_type != nullptr ? mime_type : "",
-      .can_show = webkit_response_policy_decision_is_mime_type_supported(decision) != FALSE,
+      .can_show = can_show,
   });
-  if (answer == ResponseDecision::show) {
+  if (answer == ResponseDecision::download) {
+    webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+  } else if (can_show) {
     webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
   } else {
-    webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+    // Content WebKit cannot show fails to load, and the page stays (quirks.h).
+    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
   }
   return TRUE;
 }

@@ -41,8 +41,9 @@ class DialogsDownloadsTest(harness.ShellTestCase):
         self.assertEqual(list(pathlib.Path(profile.home).glob("Downloads")), [],
                          "a download folder")
 
+        # The page leaves at once: its own report of the check may not get out before it goes.
         since = self.server.mark()
-        page.run("leave-guarded-page")
+        shell.window().press(page.keys["leave-guarded-page"])
         self.server.wait_for_report(
             "loaded", "the page after the guarded one", since,
             where=lambda r: r["location"].endswith("/app/other.html?via=beforeunload"))

@@ -52,13 +52,21 @@ class MenuTest(harness.ShellTestCase):
                                     where=lambda r: r["key"] == "k")
 
     def test_window_shortcuts_quit_close_and_full_screen(self):
-        """Ctrl+Q (the Quit path) and Ctrl+W (the close path, after F11 has taken the window to
-        full screen and back) each end the shell with status 0 and its window's state saved."""
+        """Ctrl+Q (the Quit path) and Ctrl+W (the close path, after Ctrl+M has minimized the
+        window and F11 has taken it to full screen and back) each end the shell with status 0
+        and its window's state saved."""
         for key in ("ctrl+q", "ctrl+w"):
             with self.subTest(key=key):
                 profile = self.new_profile()
                 shell, window, _, _ = self.open_page(profile)
                 if key == "ctrl+w":
+                    placed = window.frame()
+                    window.press("ctrl+m")
+                    harness.wait_until(lambda: "HIDDEN" in window.states(),
+                                       "Ctrl+M to minimize the window")
+                    window.activate()
+                    harness.wait_until(lambda: window.frame() == placed,
+                                       "the window to be back in its place")
                     for states, what in ((lambda s: "FULLSCREEN" in s, "full screen"),
                                          (lambda s: "FULLSCREEN" not in s, "back from it")):
                         window.press("F11")

@@ -173,7 +173,9 @@ TEST(DefaultMenu, TheAboutPanelGetsNameAndVersionOnly) {
             (platform::AboutMetadata{.name = "Vornake", .version = "0.1.0"}));
   for (const Submenu& submenu : menu.submenus) {
     for (const MenuEntry& entry : submenu.entries) {
-      if (entry.kind != MenuEntryKind::about) EXPECT_EQ(entry.about, std::nullopt) << entry.title;
+      if (entry.kind != MenuEntryKind::about) {
+        EXPECT_EQ(entry.about, std::nullopt) << entry.title;
+      }
     }
   }
   // Packaging that named a publisher and a copyright would pass them on too.

@@ -64,6 +64,9 @@ const std::map<std::string, std::string>& pages() {
           window.webkit.messageHandlers.report.postMessage(seen.join(" "));
         })();
       </script>)html"},
+      {"/to-archive.html", R"html(<script>
+        addEventListener("load", () => { location.href = "/archive.zip"; });
+      </script>)html"},
       {"/next.html",
        R"html(<script>window.webkit.messageHandlers.report.postMessage("next");</script>)html"},
       {"/size.html", R"html(<script>
@@ -340,6 +343,51 @@ TEST_F(WindowShellTest, MediaCaptureRequestsReachTheirHandlerAndItsDecisionsThei
   EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
               "^asked: audio\nasked: audio video\nasked: video\n"
               "page: audio NotAllowedError NotAllowedError\n$");
+}
+
+// Told to show a response it cannot display, WebKitGTK would show its bytes as text in place
+// of the page; the load fails instead and the page stays, as with WebKit on macOS.
+TEST_F(WindowShellTest, AResponseTheEngineCannotShowFailsToLoadAndThePageStays) {
+  const auto scenario = [] {
+    const auto archive = [](SchemeRequest, SchemeResponder responder) {
+      std::move(responder).respond(
+          {.headers = {{"Content-Type", "application/zip"}}, .body = "PK\x03\x04 not a page"});
+    };
+    const auto kind_name = [](LoadFailureKind kind) {
+      return kind == LoadFailureKind::cancelled ? "cancelled" : "not cancelled";
+    };
+    run({.schemes = {test_scheme(archive)}}, {.ready = [&](Application& application) {
+          create_or_abort(
+              application,
+              {.url = std::string(origin) + "/to-archive.html",
+               .handlers = {
+                   .response =
+                       [](const ResponseRequest& response) {
+                         if (!response.can_show) say("response: " + response.mime_type);
+                         return ResponseDecision::show;
+                       },
+                   .load_finished =
+                       [&application](const std::string& url, WebView&) {
+                         if (url.ends_with(".zip")) {
+                           say("shown: " + url);
+                           application.quit();
+                         }
+                       },
+                   .load_failed =
+                       [&application, kind_name](const LoadFailure& failure, WebView& view) {
+                         say(std::string("failed: ") + kind_name(failure.kind));
+                         view.evaluate_script(
+                             "location.pathname",
+                             [&application](std::expected<std::string, Error> where) {
+                               say("page: " + where.value_or("error"));
+                               application.quit();
+                             });
+                       },
+               }});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "^response: application/zip\nfailed: cancelled\npage: \"/to-archive.html\"\n$");
 }
 
 TEST_F(WindowShellTest, TheMouseBackAndForwardButtonsReachTheirHandler) {
