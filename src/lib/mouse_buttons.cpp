@@ -1,9 +1,9 @@
 #include "src/lib/mouse_buttons.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "support/message.h"
@@ -15,18 +15,11 @@ namespace {
 using platform::ExtraMouseButton;
 using platform::MouseButtonPhase;
 
-// Numbers go into the script as decimal integers, whatever the locale.
-std::string decimal(long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
-
 // The pointer's coordinates, rounded to whole pixels; one that is not finite (no platform gives
 // one) is 0.
 std::string whole_number(double value) {
   constexpr double limit = std::numeric_limits<int>::max();
-  return decimal(std::isfinite(value) ? std::llround(std::clamp(value, -limit, limit)) : 0);
+  return std::to_string(std::isfinite(value) ? std::llround(std::clamp(value, -limit, limit)) : 0);
 }
 
 std::string_view boolean(bool value) { return value ? "true" : "false"; }
@@ -59,10 +52,10 @@ std::string_view dispatch_statement(const platform::MouseButtonEvent& event) {
 std::string synthetic_mouse_event_script(const platform::MouseButtonEvent& event) {
   const std::string x = whole_number(event.x);
   const std::string y = whole_number(event.y);
-  const std::string detail = decimal(event.click_count);
+  const std::string detail = std::to_string(event.click_count);
   const std::string screen_x = whole_number(event.screen_x);
   const std::string screen_y = whole_number(event.screen_y);
-  const std::string buttons = decimal(event.buttons);
+  const std::string buttons = std::to_string(event.buttons);
   const platform::KeyModifiers& keys = event.modifiers;
   return support::fill(
       script_template,

@@ -744,9 +744,7 @@ class ShellTestCase(unittest.TestCase):
 
     def wait_until_loaded(self, since=0):
         """The "loaded" report of the app page, once the shell has opened it."""
-        return self.server.wait_for_report(
-            "loaded", 'the app page to report "loaded"', since,
-            where=lambda r: urllib.parse.urlsplit(r["location"]).path == "/app")
+        return self.server.wait_for_page("/app", since)
 
     def open_link_checks(self, **shell_options):
         """Starts the shell (with `shell_options`) and follows the app page's link to the link
