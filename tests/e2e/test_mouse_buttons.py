@@ -101,8 +101,10 @@ class MouseButtonsTest(harness.ShellTestCase):
         self.toggle_stay(True)
         since = self.server.mark()
         cancelled = {"defaultPrevented": True}
+        # Alt last: the menu bar it shows is hidden again on its release, but the web view may
+        # take a moment to move back up, and a case after it would see the page shifted.
         cases = [(BACK, None, None), (FORWARD, None, None), (BACK, "ctrl", "ctrlKey"),
-                 (BACK, "shift", "shiftKey"), (BACK, "alt", "altKey"), (BACK, "super", "metaKey")]
+                 (BACK, "shift", "shiftKey"), (BACK, "super", "metaKey"), (BACK, "alt", "altKey")]
         for place, (button, modifier, field) in enumerate(cases):
             with self.subTest(button=button, modifier=modifier):
                 point = self.point(place)
@@ -118,7 +120,8 @@ class MouseButtonsTest(harness.ShellTestCase):
                         for name in ("y", "clientY", "layerY", "pageY"):
                             report.pop(name)
                 self.assertEqual(seen, expected)
-        # A double click: the second press and its release count two.
+        # A double click: the second press and its release count two (their places are not
+        # compared, as the page may still be shifted by the bar of the Alt case).
         double = self.use_button(BACK, self.point(len(cases)), clicks=2)
         self.assertEqual([(r["type"], r["detail"], r["buttons"]) for r in double],
                          [("mousedown", 1, 8), ("mouseup", 1, 0),
