@@ -1,6 +1,7 @@
 // The window shell on this platform, with a real display and a real web engine. Each test runs
 // an application in a child process, which reports what it saw on standard error and ends
 // through the shell's own exit path; the test reads that report and the exit status.
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -418,6 +419,34 @@ TEST_F(WindowShellTest, TheMouseBackAndForwardButtonsReachTheirHandler) {
   };
   EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
               "^back press\nback release\nforward press\nforward release\n$");
+}
+
+// The system's network monitor tells of every change of the routes, with whether the network
+// is available after it: only a change from unavailable to available reaches the handler.
+TEST_F(WindowShellTest, TheNetworkComingBackIsToldToItsHandler) {
+  const auto scenario = [] {
+    run({.schemes = {test_scheme()}}, {.ready = [](Application& application) {
+          const auto change_network = [&application](const ScriptMessage&, WebView&) {
+            for (const bool available : {false, true, true, false, false, true}) {
+              say(available ? "changed: available" : "changed: unavailable");
+              g_signal_emit_by_name(g_network_monitor_get_default(), "network-changed",
+                                    gboolean{available});
+            }
+            application.quit();
+          };
+          create_or_abort(application, {.url = std::string(origin) + "/next.html",
+                                        .message_handlers = {{"report", change_network}},
+                                        .handlers = {.network_available = [](WebView& view) {
+                                          say("network back at " + path_of(view.url()));
+                                        }}});
+        }});
+  };
+  EXPECT_EXIT(scenario(), testing::ExitedWithCode(0),
+              "^changed: unavailable\n"
+              "changed: available\nnetwork back at /next.html\n"
+              "changed: available\n"
+              "changed: unavailable\nchanged: unavailable\n"
+              "changed: available\nnetwork back at /next.html\n$");
 }
 
 // Files dragged from another application's window (the drag source, driving the mouse) onto
