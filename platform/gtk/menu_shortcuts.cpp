@@ -22,11 +22,40 @@ MenuShortcuts::MenuShortcuts(const MenuModel& model) {
   }
 }
 
+namespace {
+
+// Latin-1 key values are their characters; every other letter is of another script.
+bool is_latin(guint keyval) { return keyval < 0x100; }
+
+// XKB keeps at most four layouts at once.
+constexpr gint layout_count = 4;
+
+}  // namespace
+
 const MenuEntry* MenuShortcuts::entry_for(const GdkEventKey& event) const {
-  const guint keyval = gdk_keyval_to_lower(event.keyval);
   const unsigned modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+  if (const MenuEntry* entry = entry_for(event.keyval, modifiers)) return entry;
+  // With a layout of another script (Cyrillic, Greek…) a key is the shortcut of its letter in
+  // the first Latin layout, as in every other desktop app: Ctrl+С copies on a Russian layout.
+  // A Latin key is only ever its own letter: Ctrl+Y on a German layout is not Ctrl+Z.
+  if (is_latin(event.keyval) || event.window == nullptr) return nullptr;
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event.window));
+  for (gint layout = 0; layout < layout_count; ++layout) {
+    guint keyval = 0;
+    if (gdk_keymap_translate_keyboard_state(keymap, event.hardware_keycode,
+                                            static_cast<GdkModifierType>(event.state), layout,
+                                            &keyval, nullptr, nullptr, nullptr) &&
+        is_latin(keyval)) {
+      return entry_for(keyval, modifiers);
+    }
+  }
+  return nullptr;
+}
+
+const MenuEntry* MenuShortcuts::entry_for(guint keyval, unsigned modifiers) const {
+  const guint lower = gdk_keyval_to_lower(keyval);
   const auto found = std::ranges::find_if(shortcuts_, [&](const auto& shortcut) {
-    return shortcut.first.keyval == keyval &&
+    return shortcut.first.keyval == lower &&
            static_cast<unsigned>(shortcut.first.modifiers) == modifiers;
   });
   return found == shortcuts_.end() ? nullptr : &found->second;

@@ -25,10 +25,13 @@ class MenuShortcuts {
 
   // The entry whose shortcut the key press is; none for a key no entry owns. Letters match
   // whatever the state of Shift and Caps Lock (Ctrl+Shift+Z arrives as "Z"); modifiers other
-  // than the accelerator ones (Num Lock) are ignored.
+  // than the accelerator ones (Num Lock) are ignored; a key of a non-Latin layout matches as
+  // the same key of the first Latin layout.
   const MenuEntry* entry_for(const GdkEventKey& event) const;
 
  private:
+  const MenuEntry* entry_for(guint keyval, unsigned modifiers) const;
+
   std::vector<std::pair<Accelerator, MenuEntry>> shortcuts_;
 };
 

@@ -19,8 +19,12 @@ EDITS = [
     (["ctrl+shift+z"], "historyRedo", SOURCE_TEXT),
     (["ctrl+a", "ctrl+x"], "deleteByCut", ""),
 ]
-# What the page never sees a keydown for: the keys of the shortcuts above.
-SHORTCUT_KEYS = {"a", "c", "v", "x", "z", "Z"}
+# What the page never sees a keydown for: the keys of the shortcuts above, on a US English and
+# on a Russian layout.
+SHORTCUT_KEYS = {"a", "c", "v", "x", "z", "Z", "ф", "с", "м", "ч", "я", "Я"}
+# The letters of the Russian layout on the keys of the Latin letters the shortcuts use.
+RUSSIAN = {"a": "Cyrillic_ef", "c": "Cyrillic_es", "v": "Cyrillic_em", "x": "Cyrillic_che",
+           "z": "Cyrillic_ya", "k": "Cyrillic_el", "q": "Cyrillic_shorti"}
 
 
 class MenuTest(harness.ShellTestCase):
@@ -87,6 +91,27 @@ class MenuTest(harness.ShellTestCase):
     def test_edit_shortcuts_act_in_the_page_and_other_keys_reach_it(self):
         """The edit shortcuts run their editing commands on the page's focused input; the page
         sees no keydown for them, and every other key (Tab, Ctrl+K) as typed."""
+        shell, _ = self.check_edit_shortcuts(lambda key: key, "k")
+        self.stop(shell)
+        self.assert_silent(shell)
+
+    def test_with_a_cyrillic_layout_the_shortcuts_stay_on_their_keys(self):
+        """With the Russian layout active (and US English second), each shortcut is on the key
+        of its Latin letter, as in other desktop apps: Ctrl+Ф selects all, Ctrl+С copies,
+        Ctrl+Я undoes, Ctrl+Й quits; Ctrl+Л, which no shortcut owns, reaches the page as typed."""
+        harness.run(["setxkbmap", "-layout", "ru,us"], self.desktop.env)
+
+        def on_russian_keys(key):
+            *held, letter = key.split("+")
+            return "+".join([*held, RUSSIAN.get(letter.lower(), letter)])
+        shell, window = self.check_edit_shortcuts(on_russian_keys, "л")
+        window.press(on_russian_keys("ctrl+q"))
+        self.assertEqual(shell.wait_exit(), 0, "exit status after Ctrl+Й")
+        self.assert_silent(shell)
+
+    def check_edit_shortcuts(self, on_keys, other_key):
+        """Types the edit shortcuts, each key as `on_keys` gives it, then Ctrl and `on_keys`'s
+        "k", whose key the page reports as `other_key`; returns the shell and its window."""
         shell, window, page, _ = self.open_page()
         self.assertEqual(page.run("values")["focused"], "input#source", "the focus as it opens")
         start = self.server.mark()
@@ -94,16 +119,16 @@ class MenuTest(harness.ShellTestCase):
             with self.subTest(keys=keys):
                 since = self.server.mark()
                 for key in keys:
-                    window.press(key)
+                    window.press(on_keys(key))
                 report = self.server.wait_for_report(
                     "input", f"the target input to report {edit}", since,
                     where=lambda r: r["id"] == "target" and r["inputType"] == edit)
                 self.assertEqual(report["value"], value)
 
         since = self.server.mark()
-        window.press("ctrl+k")
+        window.press(on_keys("ctrl+k"))
         seen = self.server.wait_for_report("keydown", "the page to see Ctrl+K", since,
-                                           where=lambda r: r["key"] == "k")
+                                           where=lambda r: r["key"] == other_key)
         self.assertEqual((seen["ctrlKey"], seen["shiftKey"], seen["altKey"], seen["target"]),
                          (True, False, False, "input#target"))
         keys = [(r["key"], r["ctrlKey"]) for r in self.server.reports("keydown", start)]
@@ -113,8 +138,7 @@ class MenuTest(harness.ShellTestCase):
         self.assertEqual(page.run("values"),
                          {"event": "check", "name": "values", "source": SOURCE_TEXT,
                           "target": "", "focused": "input#target"})
-        self.stop(shell)
-        self.assert_silent(shell)
+        return shell, window
 
     def test_alt_shows_the_menu_bar_and_its_about_entry_opens_the_about_dialog(self):
         """Holding Alt shows the bar and releasing it hides the bar, the window keeping its size;
