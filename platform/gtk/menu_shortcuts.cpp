@@ -24,7 +24,8 @@ MenuShortcuts::MenuShortcuts(const MenuModel& model) {
 
 namespace {
 
-// Latin-1 key values are their characters; every other letter is of another script.
+// Latin-1 key values are their characters; letters of other scripts, and keys that type no
+// character (F11, the arrows), have larger ones.
 bool is_latin(guint keyval) { return keyval < 0x100; }
 
 // XKB keeps at most four layouts at once.
