@@ -7,11 +7,23 @@ namespace vornake::platform::gtk {
 
 namespace {
 
+// The window's open about dialog, kept on the window while it is open.
+constexpr const char* open_dialog_key = "vornake-about-dialog";
+
 void on_response(GtkDialog* dialog, gint, gpointer) { gtk_widget_destroy(GTK_WIDGET(dialog)); }
+
+void on_destroy(GtkWidget*, gpointer parent) {
+  g_object_set_data(G_OBJECT(parent), open_dialog_key, nullptr);
+}
 
 }  // namespace
 
 void show_about_dialog(GtkWindow* parent, const AboutMetadata& about) {
+  // One about dialog per window: asking again brings the open one to the front.
+  if (auto* open = static_cast<GtkWindow*>(g_object_get_data(G_OBJECT(parent), open_dialog_key))) {
+    gtk_window_present(open);
+    return;
+  }
   GtkAboutDialog* dialog = GTK_ABOUT_DIALOG(gtk_about_dialog_new());
   // GtkAboutDialog's logo is by default the default window icon, which every window of the
   // application has (icon.cpp). The metadata's own icon, short version and credits have no
@@ -35,6 +47,8 @@ void show_about_dialog(GtkWindow* parent, const AboutMetadata& about) {
   // while it is open would end only that loop). Every way of closing it, Escape and the
   // window manager's close included, is a response.
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), nullptr);
+  g_object_set_data(G_OBJECT(parent), open_dialog_key, dialog);
+  g_signal_connect(dialog, "destroy", G_CALLBACK(on_destroy), parent);
   gtk_window_present(GTK_WINDOW(dialog));
 }
 

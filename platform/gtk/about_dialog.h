@@ -8,8 +8,8 @@
 namespace vornake::platform::gtk {
 
 // Shows the about dialog for `about`, transient for `parent`, and returns at once: it is
-// destroyed when the user closes it. Absent fields leave GTK's defaults; the logo is the
-// windows' icon.
+// destroyed when the user closes it. While it is open, showing it again for the same window
+// brings it to the front. Absent fields leave GTK's defaults; the logo is the windows' icon.
 void show_about_dialog(GtkWindow* parent, const AboutMetadata& about);
 
 }  // namespace vornake::platform::gtk

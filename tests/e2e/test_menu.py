@@ -160,20 +160,8 @@ class MenuTest(harness.ShellTestCase):
         self.wait_for_height(full_height, since, "the bar to hide when Alt is released")
         self.assertEqual(window.client(), client, "the window, as it was")
 
-        # With Alt held, click the application submenu, release Alt (the bar stays while its
-        # menu is open) and choose the menu's first entry.
-        since = self.server.mark()
-        window.hold("Alt_L")
-        self.server.wait_for_report("resize", "the bar to show again", since,
-                                    where=lambda r: r["innerHeight"] < full_height)
-        window.click(15, bar_height // 2)
-        window.release("Alt_L")
-        since = self.server.mark()
-        window.screenshot(self.artifacts / "application-menu.png",
-                          harness.Rect(client.x, client.y, 400, 300))
-        window.press("Down")
-        window.press("Return")
-        self.wait_for_height(full_height, since, "the bar to hide once its menu has closed")
+        self.choose_about(window, full_height, bar_height,
+                          screenshot=harness.Rect(client.x, client.y, 400, 300))
         about = harness.wait_until(lambda: self.other_window(shell, window), "the about dialog")
         self.assertIn("Vornake", about.titles().get("_NET_WM_NAME", ""))
         harness.wait_until(about.viewable, "the about dialog to be shown")
@@ -182,12 +170,31 @@ class MenuTest(harness.ShellTestCase):
         # No nested loop and no modal grab: the main window still takes the user's input.
         window.click(10, full_height - 10)
         self.assertEqual(page.run("values")["focused"], "body")
-        about.activate()
+        # Chosen again while it is open, About brings the same dialog to the front.
+        self.choose_about(window, full_height, bar_height)
+        harness.wait_until(about.focused, "the open about dialog to have the keyboard")
+        self.assertEqual([wid for wid in shell.windows() if wid != window.id], [about.id])
         about.press("Escape")
         harness.wait_until(lambda: self.other_window(shell, window) is None,
                            "the about dialog to close")
         self.stop(shell)
         self.assert_silent(shell)
+
+    def choose_about(self, window, full_height, bar_height, screenshot=None):
+        """With Alt held, clicks the application submenu, releases Alt (the bar stays while its
+        menu is open) and chooses the menu's first entry, About."""
+        since = self.server.mark()
+        window.hold("Alt_L")
+        self.server.wait_for_report("resize", "the bar to show", since,
+                                    where=lambda r: r["innerHeight"] < full_height)
+        window.click(15, bar_height // 2)
+        window.release("Alt_L")
+        since = self.server.mark()
+        if screenshot:
+            window.screenshot(self.artifacts / "application-menu.png", screenshot)
+        window.press("Down")
+        window.press("Return")
+        self.wait_for_height(full_height, since, "the bar to hide once its menu has closed")
 
     @staticmethod
     def other_window(shell, main):
