@@ -8,13 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/custom_scheme.h"
+
 namespace vornake::integration {
 
-struct ChannelHeader {
-  std::string name;
-  std::string value;
-  friend bool operator==(const ChannelHeader&, const ChannelHeader&) = default;
-};
+// The channel's requests arrive through the bridge's custom scheme, with its headers.
+using ChannelHeader = platform::HttpHeader;
 
 // The value of the first header called `name`, whose case does not matter (ASCII); nullopt
 // when there is none.

@@ -4,14 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include "integration/channel_headers.h"
 #include "integration/command.h"
 #include "integration/permissions.h"
+#include "platform/custom_scheme.h"
 
 namespace vornake::integration {
 
@@ -19,23 +18,9 @@ namespace vornake::integration {
 // without being read further.
 inline constexpr std::size_t max_request_body = 16 * 1024 * 1024;
 
-struct ChannelRequest {
-  std::string method;
-  std::string url;
-  std::vector<ChannelHeader> headers;
-  std::string body;
-  // The body was longer than max_request_body; `body` holds its start.
-  bool body_too_large = false;
-  // The label of the window whose web view sent the request; nullopt when that web view has
-  // gone.
-  std::optional<std::string> window_label;
-};
-
-struct ChannelReply {
-  int status;
-  std::vector<ChannelHeader> headers;
-  std::string body;
-};
+// A request of the bridge's custom scheme, and the scheme's reply to it.
+using ChannelRequest = platform::SchemeRequest;
+using ChannelReply = platform::SchemeResponse;
 
 class CommandChannel {
  public:

@@ -10,35 +10,6 @@
 
 namespace vornake {
 
-namespace {
-
-integration::ChannelRequest to_channel(platform::SchemeRequest request) {
-  integration::ChannelRequest asked{
-      .method = std::move(request.method),
-      .url = std::move(request.url),
-      .headers = {},
-      .body = std::move(request.body),
-      .body_too_large = request.body_too_large,
-      .window_label = std::move(request.window_label),
-  };
-  asked.headers.reserve(request.headers.size());
-  for (auto& [name, value] : request.headers) {
-    asked.headers.push_back({std::move(name), std::move(value)});
-  }
-  return asked;
-}
-
-platform::SchemeResponse to_platform(integration::ChannelReply reply) {
-  platform::SchemeResponse response{.status = reply.status, .body = std::move(reply.body)};
-  response.headers.reserve(reply.headers.size());
-  for (auto& [name, value] : reply.headers) {
-    response.headers.push_back({std::move(name), std::move(value)});
-  }
-  return response;
-}
-
-}  // namespace
-
 platform::CustomScheme command_scheme(const integration::CommandChannel& channel) {
   return {
       .name = std::string(integration::bridge_names::scheme),
@@ -46,9 +17,9 @@ platform::CustomScheme command_scheme(const integration::CommandChannel& channel
       .max_body_size = integration::max_request_body,
       .handler =
           [&channel](platform::SchemeRequest request, platform::SchemeResponder responder) {
-            auto answer = channel.answer(to_channel(std::move(request)));
+            auto answer = channel.answer(request);
             if (auto* reply = std::get_if<integration::ChannelReply>(&answer)) {
-              std::move(responder).respond(to_platform(std::move(*reply)));
+              std::move(responder).respond(std::move(*reply));
             } else {
               // The responder goes unanswered: the page's request stays pending until the
               // page goes away.
