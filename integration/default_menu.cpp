@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/replace_all.h"
+
 namespace vornake::integration {
 
 namespace {
@@ -11,13 +13,6 @@ namespace {
 using platform::MenuEntry;
 using platform::MenuEntryKind;
 using platform::Submenu;
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 MenuEntry entry(MenuEntryKind kind, std::string_view app_name) {
   return {
@@ -54,9 +49,9 @@ std::expected<void, std::string> check_installable(const platform::MenuModel& me
 std::string apply_mnemonic_rule(std::string_view title) {
   constexpr std::string_view placeholder = "[~~]";
   std::string shown(title);
-  replace_all(shown, "&&", placeholder);
+  support::replace_all(shown, "&&", placeholder);
   std::erase(shown, '&');
-  replace_all(shown, placeholder, "&");
+  support::replace_all(shown, placeholder, "&");
   return shown;
 }
 

@@ -2,6 +2,7 @@
 
 #include "integration/bridge_names.h"
 #include "integration/injected_script_sources.h"
+#include "support/replace_all.h"
 
 namespace vornake::integration {
 
@@ -11,10 +12,7 @@ std::vector<std::string> injected_scripts(std::string_view bridge_key) {
   scripts.reserve(generated::injected_script_sources.size());
   for (const std::string_view source : generated::injected_script_sources) {
     std::string script(source);
-    for (auto at = script.find(placeholder); at != std::string::npos;
-         at = script.find(placeholder, at + bridge_key.size())) {
-      script.replace(at, placeholder.size(), bridge_key);
-    }
+    support::replace_all(script, placeholder, bridge_key);
     scripts.push_back(std::move(script));
   }
   return scripts;
