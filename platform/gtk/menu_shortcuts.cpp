@@ -39,7 +39,13 @@ const MenuEntry* MenuShortcuts::entry_for(const GdkEventKey& event) const {
   // With a layout of another script (Cyrillic, Greek…) a key is the shortcut of its letter in
   // the first Latin layout, as in every other desktop app: Ctrl+С copies on a Russian layout.
   // A Latin key is only ever its own letter: Ctrl+Y on a German layout is not Ctrl+Z.
-  if (is_latin(event.keyval) || event.window == nullptr) return nullptr;
+  // Plain typing (no shortcut's modifiers) is never a shortcut: it skips the layout lookups.
+  const bool has_shortcut_modifiers = std::ranges::any_of(shortcuts_, [&](const auto& shortcut) {
+    return static_cast<unsigned>(shortcut.first.modifiers) == modifiers;
+  });
+  if (is_latin(event.keyval) || !has_shortcut_modifiers || event.window == nullptr) {
+    return nullptr;
+  }
   GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event.window));
   for (gint layout = 0; layout < layout_count; ++layout) {
     guint keyval = 0;
