@@ -32,10 +32,6 @@ function startSession() {
   return { cookie, storage, kept, cookies: document.cookie };
 }
 
-function afterNextPaint(callback) {
-  requestAnimationFrame(() => requestAnimationFrame(callback));
-}
-
 const cookiesAtLoad = document.cookie;
 const storageAtLoad = localStorage.getItem(DEVICE_KEY);
 

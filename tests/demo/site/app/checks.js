@@ -27,3 +27,8 @@ function runChecksOnKeys(checks, shown = () => {}) {
     report("loaded", { location: location.href, keys });
   });
 }
+
+// Adds a line for a result to the page's #output, for a person watching the page.
+function showInOutput(name, seen) {
+  document.getElementById("output").textContent += `${name}: ${JSON.stringify(seen)}\n`;
+}

@@ -17,10 +17,6 @@ const checks = {
 };
 const checkKeys = CHECK_KEYS.slice(0, Object.keys(checks).length);
 
-function describeTarget(element) {
-  return element.id ? `${element.localName}#${element.id}` : element.localName;
-}
-
 function showSize() {
   document.getElementById("size").textContent = `The page is ${innerWidth} × ${innerHeight}.`;
 }
@@ -54,11 +50,6 @@ for (const input of [source, target]) {
   input.addEventListener("input", (event) => {
     report("input", { id: input.id, value: input.value, inputType: event.inputType });
   });
-}
-
-// Reported once shown, so that a screenshot taken then shows the page at its new size.
-function afterNextPaint(callback) {
-  requestAnimationFrame(() => requestAnimationFrame(callback));
 }
 
 window.addEventListener("resize", () => {

@@ -17,11 +17,6 @@ document.getElementById("where").textContent =
   `Page ${page} of this demo; ${history.length} entries in the window's history.`;
 document.getElementById("next").href = `/app/mouse.html?page=${page + 1}`;
 
-function describeTarget(target) {
-  if (!(target instanceof Element)) return String(target);
-  return target.id ? `${target.localName}#${target.id}` : target.localName;
-}
-
 function fieldsOf(event) {
   const fields = { type: event.type, target: describeTarget(event.target) };
   for (const name of ["button", "buttons", "x", "y", "clientX", "clientY", "layerX", "layerY",

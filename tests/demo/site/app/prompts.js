@@ -2,12 +2,6 @@
 // (keys, see checks.js) that report what the page got back.
 "use strict";
 
-const output = document.getElementById("output");
-
-function show(name, seen) {
-  output.textContent += `${name}: ${JSON.stringify(seen)}\n`;
-}
-
 const dialogs = {
   alert: () => ({ value: alert("An alert from the page") ?? "undefined" }),
   confirm: () => ({ value: confirm("Leave the voice room?") }),
@@ -15,7 +9,7 @@ const dialogs = {
 };
 
 for (const [name, open] of Object.entries(dialogs)) {
-  document.getElementById(name).addEventListener("click", () => show(name, open()));
+  document.getElementById(name).addEventListener("click", () => showInOutput(name, open()));
 }
 
 function click(id) {
@@ -37,4 +31,4 @@ runChecksOnKeys({
     return { leaving: true };
   },
   "alive": () => ({ location: location.href }),
-}, show);
+}, showInOutput);

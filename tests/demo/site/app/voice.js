@@ -120,6 +120,4 @@ runChecksOnKeys({
     permission: Notification.permission,
   }),
   "webrtc": () => ({ peerConnection: typeof RTCPeerConnection }),
-}, (name, seen) => {
-  document.getElementById("output").textContent += `${name}: ${JSON.stringify(seen)}\n`;
-});
+}, showInOutput);
