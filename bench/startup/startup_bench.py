@@ -42,15 +42,8 @@ SETTLE = 1.0
 def descendants(pid):
     """pid and every process below it, found through the parent links in /proc."""
     children = collections.defaultdict(list)
-    for entry in pathlib.Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            stat = (entry / "stat").read_text()
-        except OSError:  # ended meanwhile
-            continue
-        # "pid (comm) state ppid ...": comm may hold spaces and parentheses.
-        children[int(stat[stat.rindex(")") + 2:].split()[1])].append(int(entry.name))
+    for process in harness.processes():
+        children[process.parent].append(process.pid)
     found, pending = [], [pid]
     while pending:
         found.append(pending.pop())

@@ -99,6 +99,33 @@ def process(args, **popen):
             end_group(child.pid)
 
 
+@dataclasses.dataclass(frozen=True)
+class ProcessEntry:
+    pid: int
+    parent: int
+    # The kernel's one-letter state: "Z" for one that has ended and not been waited for.
+    state: str
+    # As the kernel keeps it, cut to 15 characters.
+    name: str
+
+
+def processes():
+    """Every process in /proc at this moment, read from its stat line."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = (entry / "stat").read_text(errors="replace")
+        except OSError:  # ended meanwhile
+            continue
+        # "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        state, parent = stat[stat.rindex(")") + 2:].split()[:2]
+        found.append(ProcessEntry(int(entry.name), int(parent), state,
+                                  stat[stat.index("(") + 1:stat.rindex(")")]))
+    return found
+
+
 @contextlib.contextmanager
 def port_lock(port):
     """Holds a lock named after a port while a test serves on it: the ports are fixed at build
@@ -620,6 +647,10 @@ class Shell:
         return [i for i in ids if "Override Redirect State: no"
                 in run(["xwininfo", "-id", i], self.env, check=False)]
 
+    def other_windows(self, main):
+        """The ids of the shell's windows besides `main` (a Window), such as its dialogs."""
+        return [i for i in self.windows() if i != main.id]
+
     def window(self):
         """The shell's window, once it is on the screen with its decoration."""
         def shown():
@@ -754,13 +785,14 @@ class ShellTestCase(unittest.TestCase):
         self.wait_until_loaded()
         return shell, page, page.open()
 
-    def caught_up(self, window):
-        """Types a key into the window and waits for the page to report it. X delivers a
-        client's events in order, so by then the shell has handled every earlier event about
-        its window, such as the window manager's report of a move it has made."""
+    def caught_up(self, window, report="key"):
+        """Types a key into the window and waits for the page to report it (as `report`: the
+        app page's "key", the keyboard page's "keydown"). X delivers a client's events in
+        order, so by then the shell has handled every earlier event about its window, such as
+        the window manager's report of a move it has made."""
         since = self.server.mark()
         window.press("k")
-        self.server.wait_for_report("key", 'the page to report the key "k"', since)
+        self.server.wait_for_report(report, 'the page to report the key "k"', since)
 
     def stop(self, shell, sig=signal.SIGTERM):
         """Ends the shell with a signal and checks that it exits normally, status 0."""

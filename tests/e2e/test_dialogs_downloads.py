@@ -28,13 +28,13 @@ class DialogsDownloadsTest(harness.ShellTestCase):
             self.assertEqual(page.run(check)["value"], value, check)
             self.assertEqual(len(shell.windows()), 1, f"{check}: no dialog window")
 
-        for check, served in [("download-link", "/app/downloads/notes.txt"),
-                              ("archive", "/app/downloads/archive.zip")]:
+        # The archive is fetched, to be shown; the page it failed to replace stays.
+        for check, fetched in [("download-link", None),
+                               ("archive", "/app/downloads/archive.zip")]:
             since = self.server.mark()
             self.assertEqual(page.run(check)["location"], page.url, check)
-            if check == "archive":
-                # The archive is fetched, to be shown; the page it failed to replace stays.
-                self.server.wait_for(lambda e: e["path"] == served, f"{served} to be fetched",
+            if fetched:
+                self.server.wait_for(lambda e: e["path"] == fetched, f"{fetched} to be fetched",
                                      since)
             self.assertEqual(page.run("alive")["location"], page.url, f"{check}: page usable")
         self.assertEqual(files_under(profile.home), home_before, "files under HOME")
@@ -43,7 +43,7 @@ class DialogsDownloadsTest(harness.ShellTestCase):
 
         # The page leaves at once: its own report of the check may not get out before it goes.
         since = self.server.mark()
-        shell.window().press(page.keys["leave-guarded-page"])
+        page.window.press(page.keys["leave-guarded-page"])
         self.server.wait_for_report(
             "loaded", "the page after the guarded one", since,
             where=lambda r: r["location"].endswith("/app/other.html?via=beforeunload"))

@@ -27,7 +27,7 @@ class FileChooserTest(harness.ShellTestCase):
         keyboard."""
         box = page.run("inputs")["inputs"][input_id]["box"]
         window.click(int(box["x"]) + 10, int(box["y"] + box["height"] / 2))
-        others = harness.wait_until(lambda: [i for i in shell.windows() if i != window.id],
+        others = harness.wait_until(lambda: shell.other_windows(window),
                                     "the open dialog to be shown")
         self.assertEqual(len(others), 1, "the shell's windows besides its own")
         dialog = harness.Window(others[0], window.env)

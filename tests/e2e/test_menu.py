@@ -47,14 +47,6 @@ class MenuTest(harness.ShellTestCase):
         return self.server.wait_for_report(
             "resize", what, since, where=lambda r: r["innerHeight"] == height)
 
-    def caught_up_on_page(self, window):
-        """Types a key the page reports, and waits for it: by then the shell has handled every
-        earlier event about its window."""
-        since = self.server.mark()
-        window.press("k")
-        self.server.wait_for_report("keydown", 'the page to report the key "k"', since,
-                                    where=lambda r: r["key"] == "k")
-
     def test_window_shortcuts_quit_close_and_full_screen(self):
         """Ctrl+Q (the Quit path) and Ctrl+W (the close path, after Ctrl+M has minimized the
         window and F11 has taken it to full screen and back) each end the shell with status 0
@@ -79,7 +71,7 @@ class MenuTest(harness.ShellTestCase):
                     harness.wait_until(
                         lambda: (window.client().width, window.client().height) == OPENING_SIZE,
                         "the window to have its size again")
-                    self.caught_up_on_page(window)
+                    self.caught_up(window, "keydown")
                 frame = window.frame()
                 window.press(key)
                 self.assertEqual(shell.wait_exit(), 0, f"exit status after {key}")
@@ -173,7 +165,7 @@ class MenuTest(harness.ShellTestCase):
         # Chosen again while it is open, About brings the same dialog to the front.
         self.choose_about(window, full_height, bar_height)
         harness.wait_until(about.focused, "the open about dialog to have the keyboard")
-        self.assertEqual([wid for wid in shell.windows() if wid != window.id], [about.id])
+        self.assertEqual(shell.other_windows(window), [about.id])
         about.press("Escape")
         harness.wait_until(lambda: self.other_window(shell, window) is None,
                            "the about dialog to close")
@@ -199,7 +191,7 @@ class MenuTest(harness.ShellTestCase):
     @staticmethod
     def other_window(shell, main):
         """The shell's window other than `main`, if there is one."""
-        others = [wid for wid in shell.windows() if wid != main.id]
+        others = shell.other_windows(main)
         return harness.Window(others[0], main.env) if others else None
 
 

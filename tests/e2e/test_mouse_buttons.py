@@ -27,9 +27,9 @@ class MouseButtonsTest(harness.ShellTestCase):
         since = self.server.mark()
         self.window.press("Tab")
         self.window.press("Return")
-        page = harness.ChecksPage(self.window, self.server, self.config.app_url, MOUSE_PAGE)
-        self.keys = page.wait_loaded(since)["keys"]
-        self.pad = self.shown_after(lambda: self.window.press(self.keys["next-page"]),
+        self.page = harness.ChecksPage(self.window, self.server, self.config.app_url, MOUSE_PAGE)
+        self.page.wait_loaded(since)
+        self.pad = self.shown_after(lambda: self.window.press(self.page.keys["next-page"]),
                                     self.second)["pad"]
 
     def shown_after(self, act, location):
@@ -81,9 +81,7 @@ class MouseButtonsTest(harness.ShellTestCase):
 
     def toggle_stay(self, stay):
         """Ticks or clears "Stay on this page" on the second page with the page's key."""
-        since = self.server.mark()
-        self.window.press(self.keys["toggle-stay"])
-        check = self.server.wait_for_report("check", "the page to toggle the box", since)
+        check = self.page.run("toggle-stay")
         self.assertEqual((check["stay"], check["location"]), (stay, self.second))
 
     def test_back_goes_back_and_forward_goes_forward(self):

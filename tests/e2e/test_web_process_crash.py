@@ -3,7 +3,6 @@ page again, three times within a minute; the fourth time it leaves the window as
 so in one line on standard error, and keeps running."""
 
 import os
-import pathlib
 import signal
 
 import harness
@@ -12,31 +11,14 @@ import harness
 WEB_PROCESS_NAME = "WebKitWebProces"
 
 
-def children(pid):
-    """The live processes whose parent is `pid`, as (pid, name) pairs."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            stat = pathlib.Path(f"/proc/{entry}/stat").read_text(errors="replace")
-        except OSError:
-            continue
-        # The name is in parentheses and may hold spaces; the fields after it are fixed.
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        state, parent = stat[stat.rindex(")") + 2:].split()[:2]
-        if int(parent) == pid and state != "Z":
-            found.append((int(entry), name))
-    return found
-
-
 class WebProcessCrashTest(harness.ShellTestCase):
     def web_process(self, shell, ended=()):
         """The shell's web process, once there is one that is not among `ended`. WebKit may
         start a new one for each load, so it is looked up again each time."""
         def found():
-            return next((pid for pid, name in children(shell.pid)
-                         if name == WEB_PROCESS_NAME and pid not in ended), None)
+            return next((p.pid for p in harness.processes()
+                         if p.parent == shell.pid and p.state != "Z"
+                         and p.name == WEB_PROCESS_NAME and p.pid not in ended), None)
         return harness.wait_until(found, "the shell's web process")
 
     def test_the_page_loads_again_three_times_a_minute(self):
