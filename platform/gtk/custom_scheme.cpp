@@ -8,6 +8,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/owned_data.h"
 #include "platform/gtk/web_view.h"
 #include "url/ascii.h"
 
@@ -158,9 +159,8 @@ void register_schemes(WebKitWebContext* context, std::vector<CustomScheme> schem
       webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.name.c_str());
     }
     auto* owned = new CustomScheme(std::move(scheme));
-    webkit_web_context_register_uri_scheme(
-        context, owned->name.c_str(), on_request, owned,
-        [](gpointer data) { delete static_cast<CustomScheme*>(data); });
+    webkit_web_context_register_uri_scheme(context, owned->name.c_str(), on_request, owned,
+                                           delete_owned<CustomScheme>);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/owned_data.h"
 
 namespace vornake::platform::gtk {
 
@@ -159,14 +160,12 @@ void on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gin
   if (drag.stage == Stage::dropping) tell_drop(drag, context, std::move(paths), time);
 }
 
-void delete_drag_state(gpointer state) { delete static_cast<DragState*>(state); }
-
 }  // namespace
 
 void connect_drop_handler(WebKitWebView* web_view, DropHandler handler) {
   if (!handler) return;
   auto* state = new DragState{.handler = std::move(handler)};
-  g_object_set_data_full(G_OBJECT(web_view), "vornake-drag-state", state, delete_drag_state);
+  g_object_set_data_full(G_OBJECT(web_view), "vornake-drag-state", state, delete_owned<DragState>);
   // The drag signals run their class handlers last, so these, connected normally, run before
   // WebKit's: a motion or drop answered TRUE stops there, and a leave or data the shell took is
   // stopped explicitly.

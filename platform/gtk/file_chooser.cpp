@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/owned_data.h"
 
 namespace vornake::platform::gtk {
 
@@ -82,11 +83,9 @@ gboolean on_run_file_chooser(WebKitWebView* web_view, WebKitFileChooserRequest* 
 
 void connect_file_chooser(WebKitWebView* web_view, FileChooserHandler handler) {
   if (!handler) return;
-  g_signal_connect_data(
-      web_view, "run-file-chooser", G_CALLBACK(on_run_file_chooser),
-      new FileChooserHandler(std::move(handler)),
-      [](gpointer owned, GClosure*) { delete static_cast<FileChooserHandler*>(owned); },
-      GConnectFlags{});
+  g_signal_connect_data(web_view, "run-file-chooser", G_CALLBACK(on_run_file_chooser),
+                        new FileChooserHandler(std::move(handler)),
+                        delete_connection_data<FileChooserHandler>, GConnectFlags{});
 }
 
 }  // namespace vornake::platform::gtk

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/gtk/owned_data.h"
 #include "platform/gtk/web_view.h"
 
 namespace vornake::platform::gtk {
@@ -110,8 +111,6 @@ void on_network_changed(GNetworkMonitor*, gboolean available, gpointer web_view)
   }
 }
 
-void delete_record(gpointer record) { delete static_cast<LoadRecord*>(record); }
-
 }  // namespace
 
 void connect_load_events(WebKitWebView* web_view, const WebViewHandlers& handlers) {
@@ -121,7 +120,7 @@ void connect_load_events(WebKitWebView* web_view, const WebViewHandlers& handler
       .handlers = handlers,
       .network_available = g_network_monitor_get_network_available(monitor) != FALSE,
   };
-  g_object_set_data_full(G_OBJECT(web_view), record_key, record, delete_record);
+  g_object_set_data_full(G_OBJECT(web_view), record_key, record, delete_owned<LoadRecord>);
   g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), record);
   g_signal_connect(web_view, "load-failed", G_CALLBACK(on_load_failed), record);
   g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gtk/custom_scheme.h"
+#include "platform/gtk/owned_data.h"
 
 namespace vornake::platform::gtk {
 
@@ -21,11 +22,9 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer h
 
 void install_download_handler(WebKitWebContext* context, DownloadHandler handler) {
   if (!handler) return;
-  g_signal_connect_data(
-      context, "download-started", G_CALLBACK(on_download_started),
-      new DownloadHandler(std::move(handler)),
-      [](gpointer owned, GClosure*) { delete static_cast<DownloadHandler*>(owned); },
-      GConnectFlags{});
+  g_signal_connect_data(context, "download-started", G_CALLBACK(on_download_started),
+                        new DownloadHandler(std::move(handler)),
+                        delete_connection_data<DownloadHandler>, GConnectFlags{});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/gtk/custom_scheme.h"
 #include "platform/gtk/load_events.h"
+#include "platform/gtk/owned_data.h"
 #include "platform/gtk/web_view_handlers.h"
 
 namespace vornake::platform::gtk {
@@ -131,8 +132,7 @@ std::expected<void, Error> WebView::route_messages(
     const std::string signal = "script-message-received::" + handler.name;
     message_signals_.push_back(g_signal_connect_data(
         manager, signal.c_str(), G_CALLBACK(on_script_message), new MessageRoute{handler, this},
-        [](gpointer route, GClosure*) { delete static_cast<MessageRoute*>(route); },
-        GConnectFlags{}));
+        delete_connection_data<MessageRoute>, GConnectFlags{}));
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include "platform/gtk/drops.h"
 #include "platform/gtk/file_chooser.h"
 #include "platform/gtk/load_events.h"
+#include "platform/gtk/owned_data.h"
 #include "platform/gtk/web_view.h"
 
 namespace vornake::platform::gtk {
@@ -229,15 +230,14 @@ gboolean on_button(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   return decision == MouseButtonDecision::handled ? TRUE : FALSE;
 }
 
-void delete_handlers(gpointer handlers) { delete static_cast<WebViewHandlers*>(handlers); }
-
 }  // namespace
 
 void install_handlers(WebKitWebView* web_view, const WebViewHandlers& handlers) {
   // Object data outlives the signal handlers: GObject disconnects them when the web view is
   // disposed, and frees its data only when it is finalized.
   auto* owned = new WebViewHandlers(handlers);
-  g_object_set_data_full(G_OBJECT(web_view), "vornake-web-view-handlers", owned, delete_handlers);
+  g_object_set_data_full(G_OBJECT(web_view), "vornake-web-view-handlers", owned,
+                         delete_owned<WebViewHandlers>);
   g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), owned);
   g_signal_connect(web_view, "create", G_CALLBACK(on_create), owned);
   g_signal_connect(web_view, "permission-request", G_CALLBACK(on_permission_request), owned);
