@@ -373,29 +373,46 @@ class SessionBus:
 
 
 class PulseAudio:
-    """A PulseAudio daemon of the test's own, in its own runtime folder, with a silent capture
-    device (a null source), a real microphone for the web view, and a sink that plays nowhere
-    (WebKit's audio output waits for a device to play to). `env` points a client at it."""
+    """A PulseAudio daemon of the test's own, in its own runtime folder, with a virtual capture
+    device, a real microphone for the web view, and a sink that plays nowhere (WebKit's audio
+    output waits for a device to play to). The microphone is silent (a null source) or, with
+    `tone`, plays a quiet steady tone (a sine source turned down), which a level meter shows.
+    `env` points a client at it."""
 
-    def __init__(self, runtime):
+    # The tone's pitch, and its source's volume as pactl reads it: about a quarter of full scale.
+    TONE_HZ = 440
+    TONE_VOLUME = "60%"
+
+    def __init__(self, runtime, tone=False):
         self.runtime = pathlib.Path(runtime)
+        self.tone = tone
         self.env = {}
 
     def __enter__(self):
         self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
         self._daemon_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                             "HOME": str(self.runtime), "XDG_RUNTIME_DIR": str(self.runtime)}
+        source = (f"module-sine-source source_name=virtmic frequency={self.TONE_HZ}" if self.tone
+                  else "module-null-source source_name=virtmic")
         run(["pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
-             "--load=module-native-protocol-unix",
-             "--load=module-null-source source_name=virtmic",
+             "--load=module-native-protocol-unix", f"--load={source}",
              "--load=module-null-sink sink_name=virtspeaker"], self._daemon_env)
         socket = self.runtime / "pulse" / "native"
         wait_until(socket.exists, "the PulseAudio daemon to listen")
         self.env = {"PULSE_SERVER": f"unix:{socket}"}
+        if self.tone:
+            run(["pactl", "set-source-volume", "virtmic", self.TONE_VOLUME],
+                {**self._daemon_env, **self.env})
         return self
 
     def __exit__(self, *exc):
         run(["pulseaudio", "--kill"], self._daemon_env, check=False)
+
+
+def sound_server_reachable(env):
+    """Whether a PulseAudio (or PipeWire's PulseAudio) server answers a client in `env`."""
+    return subprocess.run(["pactl", "info"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=DEADLINE).returncode == 0
 
 
 class LaunchLog:
