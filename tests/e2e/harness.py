@@ -582,8 +582,8 @@ class Window:
 
     def frame(self):
         """The whole window including its decoration, computed from the content area and the
-        frame extents."""
-        client, extents = self.client(), self.frame_extents()
+        frame extents; the content area when the window manager gives none."""
+        client, extents = self.client(), self.frame_extents() or Margins()
         return Rect(client.x - extents.left, client.y - extents.top,
                     client.width + extents.left + extents.right,
                     client.height + extents.top + extents.bottom)
@@ -604,6 +604,14 @@ class Window:
         run(["import", "-window", "root",
              "-crop", f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage", str(path)],
             self.env)
+        return path
+
+    def content_screenshot(self, path):
+        """Saves the content area to a PNG as the window itself holds it, not as the screen
+        shows it: XWayland's root window holds no picture to crop."""
+        path = pathlib.Path(path)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        run(["import", "-window", self.id, str(path)], self.env)
         return path
 
     def pixel(self, x, y, scratch):
@@ -732,8 +740,10 @@ class Shell:
         """The ids of the shell's windows besides `main` (a Window), such as its dialogs."""
         return [i for i in self.windows() if i != main.id]
 
-    def window(self):
-        """The shell's window, once it is on the screen with its decoration."""
+    def window(self, framed=True):
+        """The shell's window, once it is on the screen, and with `framed` once the window
+        manager has said what decoration it put around it (_NET_FRAME_EXTENTS; weston's X
+        window manager, for one, never does)."""
         def shown():
             if not self.running():
                 raise AssertionError(f"the shell ended with status {self.process.returncode} "
@@ -742,7 +752,8 @@ class Shell:
             if len(ids) > 1:
                 raise AssertionError(f"the shell shows {len(ids)} windows, not one")
             window = Window(ids[0], self.env) if ids else None
-            return window if window and window.viewable() and window.frame_extents() else None
+            return window if window and window.viewable() and (
+                window.frame_extents() or not framed) else None
         return wait_until(shown, "the shell's window to be shown")
 
     def signal(self, sig):
