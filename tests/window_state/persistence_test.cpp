@@ -177,23 +177,29 @@ TEST(UpdateFromWindow, AFailedQueryEndsTheUpdateAndKeepsWhatCameBefore) {
 
 // --- Restore ------------------------------------------------------------------------------------
 
+// A window that does not know its position records none: the position of a record of
+// which nothing is known.
 TEST(Restore, FirstRunRecordsThePresentStateThenShowsAndFocuses) {
-  auto persistence = in_memory({});
-  MemoryWindow window("main");
-  window.state.visible = false;
-  window.state.fullscreen = true;
-  persistence.window_created(window);
-  EXPECT_EQ(window.operations(), (Operations{"show", "set_focus"}));
-  EXPECT_EQ(persistence.cache(), (StateCache{{"main", Record{.width = 800,
-                                                             .height = 600,
-                                                             .x = 100,
-                                                             .y = 50,
-                                                             .prev_x = 0,
-                                                             .prev_y = 0,
-                                                             .maximized = false,
-                                                             .visible = false,
-                                                             .decorated = true,
-                                                             .fullscreen = true}}}));
+  for (const bool knows_position : {true, false}) {
+    auto persistence = in_memory({});
+    MemoryWindow window("main");
+    window.state.visible = false;
+    window.state.fullscreen = true;
+    window.state.knows_position = knows_position;
+    persistence.window_created(window);
+    EXPECT_EQ(window.operations(), (Operations{"show", "set_focus"})) << knows_position;
+    EXPECT_EQ(persistence.cache(), (StateCache{{"main", Record{.width = 800,
+                                                               .height = 600,
+                                                               .x = knows_position ? 100 : 0,
+                                                               .y = knows_position ? 50 : 0,
+                                                               .prev_x = 0,
+                                                               .prev_y = 0,
+                                                               .maximized = false,
+                                                               .visible = false,
+                                                               .decorated = true,
+                                                               .fullscreen = true}}}))
+        << knows_position;
+  }
 }
 
 TEST(Restore, ADefaultRecordCountsAsNothingSaved) {
@@ -393,18 +399,6 @@ TEST(WithoutPosition, RestoreAppliesEverythingButThePosition) {
     EXPECT_EQ(window.operations(), c.expected) << c.name;
     EXPECT_EQ(persistence.cache().at("main"), c.record) << c.name;
   }
-}
-
-TEST(WithoutPosition, FirstRunRecordsNoPosition) {
-  auto persistence = in_memory({});
-  MemoryWindow window("main");
-  window.state.knows_position = false;
-  window.state.maximized = true;
-  persistence.window_created(window);
-  EXPECT_EQ(window.operations(), (Operations{"show", "set_focus"}));
-  Record expected = with_geometry({}, 0, 0, 800, 600);
-  expected.maximized = true;
-  EXPECT_EQ(persistence.cache(), (StateCache{{"main", expected}}));
 }
 
 // --- Which windows are restored and tracked ----------------------------------------------------
