@@ -61,10 +61,15 @@ def main():
             server = stack.enter_context(harness.DemoServer(args.server, args.port, workdir / "server.log"))
             print(f"run: demo web app at {server.url}/app", flush=True)
         shell = stack.enter_context(harness.Shell(args.shell, env, stdio="inherit"))
-        window = shell.window()
+        # Not every window manager says what decoration it put around the window.
+        window = shell.window(framed=False)
         if server:
             server.wait_for_report("painted", "the app page to load and be drawn")
-            window.screenshot(args.screenshot)
+            try:
+                window.screenshot(args.screenshot)
+            except AssertionError:
+                # In a Wayland session, XWayland's root window holds no picture to crop.
+                window.content_screenshot(args.screenshot)
             print(f"run: the app has loaded; screenshot of the window: {args.screenshot}", flush=True)
         print("run: the shell is running; Ctrl-C stops it", flush=True)
         try:
