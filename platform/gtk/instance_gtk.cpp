@@ -1,0 +1,157 @@
+// The one running instance on Linux: GApplication's unique instance on the session bus, and,
+// where there is no session bus (GApplication then runs every start as an instance of its
+// own), a lock in the data folder with a socket beside it (platform/instance_lock).
+#include <gio/gio.h>
+#include <glib-unix.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/web_context.h"
+#include "platform/instance.h"
+#include "platform/instance_lock.h"
+#include "support/threads.h"
+
+namespace vornake::platform {
+
+namespace gtk {
+
+namespace {
+
+// The instance that owns the application's name on the session bus: a later start on the
+// same bus activates it, whatever its data folders. One session bus serves one user's
+// session, whose folders are the same for every start in it.
+class BusInstanceClaim final : public InstanceClaim {
+ public:
+  explicit BusInstanceClaim(GObjectPtr<GApplication> application)
+      : application_(std::move(application)) {
+    // Connected before the main loop runs, where activations arrive: GApplication warns about
+    // an activation that nobody hears.
+    g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
+  }
+
+  void listen(std::function<void()> handed_over) override { handed_over_ = std::move(handed_over); }
+
+ private:
+  // Before the application listens there is no window to present; the window is presented
+  // when it is first shown.
+  static void on_activate(GApplication*, gpointer self) {
+    if (const auto& handed_over = static_cast<BusInstanceClaim*>(self)->handed_over_) {
+      handed_over();
+    }
+  }
+
+  GObjectPtr<GApplication> application_;
+  std::function<void()> handed_over_;
+};
+
+// The holder of the data folder's lock, without a session bus.
+class LockInstanceClaim final : public InstanceClaim {
+ public:
+  explicit LockInstanceClaim(InstanceLock lock) : lock_(std::move(lock)) {}
+
+  // Until the event loop runs, later starts wait in the socket's queue.
+  void listen(std::function<void()> handed_over) override {
+    handed_over_ = std::move(handed_over);
+    g_unix_fd_add(lock_.listening_socket(), G_IO_IN, on_waiting, this);
+  }
+
+ private:
+  static gboolean on_waiting(gint, GIOCondition, gpointer self) {
+    auto* claim = static_cast<LockInstanceClaim*>(self);
+    claim->lock_.answer(claim->handed_over_);
+    return G_SOURCE_CONTINUE;
+  }
+
+  InstanceLock lock_;
+  std::function<void()> handed_over_;
+};
+
+// Cancels a cancellable once a time has passed, unless told first that it need not: a
+// thread of its own waits, since the calls it bounds block the main thread.
+class Deadline {
+ public:
+  Deadline(GCancellable* cancellable, std::chrono::milliseconds bound)
+      : shared_(std::make_shared<Shared>(G_CANCELLABLE(g_object_ref(cancellable)))) {
+    // Without the thread, the wait is bounded by D-Bus's own timeout of a call.
+    static_cast<void>(support::start_detached_thread("instance", [shared = shared_, bound] {
+      std::unique_lock lock(shared->mutex);
+      if (!shared->met.wait_for(lock, bound, [&] { return shared->done; })) {
+        g_cancellable_cancel(shared->cancellable.get());
+      }
+    }));
+  }
+  Deadline(const Deadline&) = delete;
+  Deadline& operator=(const Deadline&) = delete;
+  ~Deadline() {
+    {
+      const std::scoped_lock lock(shared_->mutex);
+      shared_->done = true;
+    }
+    shared_->met.notify_one();
+  }
+
+ private:
+  struct Shared {
+    explicit Shared(GCancellable* cancellable) : cancellable(cancellable) {}
+    GObjectPtr<GCancellable> cancellable;
+    std::mutex mutex;
+    std::condition_variable met;
+    bool done = false;
+  };
+  std::shared_ptr<Shared> shared_;
+};
+
+InstanceOutcome without_session_bus(std::string_view identifier) {
+  auto claimed = claim_or_hand_over(data_folder(identifier), g_get_user_runtime_dir(), identifier,
+                                    hand_over_bound);
+  if (!claimed) return std::unexpected(std::move(claimed.error()));
+  if (std::holds_alternative<HandedOver>(*claimed)) return HandedOver{};
+  return std::make_unique<LockInstanceClaim>(std::move(std::get<InstanceLock>(*claimed)));
+}
+
+}  // namespace
+
+}  // namespace gtk
+
+InstanceOutcome claim_instance(std::string_view identifier) {
+  gtk::GObjectPtr<GApplication> application(
+      g_application_new(std::string(identifier).c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  if (!application) {
+    return std::unexpected(InstanceError{.text = "cannot make the application's bus identity"});
+  }
+  // A running instance that hangs does not answer a later start's registration.
+  const gtk::GObjectPtr<GCancellable> cancellable(g_cancellable_new());
+  GError* error = nullptr;
+  bool registered = false;
+  {
+    const gtk::Deadline deadline(cancellable.get(), hand_over_bound);
+    registered = g_application_register(application.get(), cancellable.get(), &error) != FALSE;
+  }
+  if (!registered) {
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    std::string text = std::string("cannot register on the session bus: ") + error->message;
+    g_error_free(error);
+    if (cancelled) return std::unexpected(InstanceError{.kind = InstanceError::Kind::not_answered});
+    return std::unexpected(InstanceError{.text = std::move(text)});
+  }
+  GDBusConnection* bus = g_application_get_dbus_connection(application.get());
+  if (bus == nullptr) return gtk::without_session_bus(identifier);
+  if (g_application_get_is_remote(application.get()) == FALSE) {
+    return std::make_unique<gtk::BusInstanceClaim>(std::move(application));
+  }
+  g_application_activate(application.get());
+  // The activation is sent without waiting for a reply: it must have left before we end.
+  if (g_dbus_connection_flush_sync(bus, nullptr, &error) == FALSE) {
+    std::string text = std::string("cannot hand over on the session bus: ") + error->message;
+    g_error_free(error);
+    return std::unexpected(InstanceError{.text = std::move(text)});
+  }
+  return HandedOver{};
+}
+
+}  // namespace vornake::platform

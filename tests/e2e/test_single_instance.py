@@ -1,0 +1,140 @@
+"""One running shell per user and data folder. A second start with the same profile hands over
+to the running shell, which presents its window, and ends with status 0 having opened neither
+the window state file nor anything of the web view's data: through the session bus when there
+is one (GApplication), through the data folder's lock and a socket when there is none. A shell
+that does not answer is given up on with one line and status 1; different data folders without
+a session bus run side by side; a shell that was killed leaves nothing that keeps the next
+start from running."""
+
+import contextlib
+import re
+import signal
+
+import harness
+
+# The shell's data, which only the running shell may open.
+STATE_FILE = ".window-state.json"
+
+
+def active_window(desktop):
+    """The window the window manager says is active, as an int (0 for none)."""
+    value = desktop.root_property("_NET_ACTIVE_WINDOW") or ""
+    found = re.search(r"0x[0-9a-f]+", value)
+    return int(found.group(0), 16) if found else 0
+
+
+def managed_windows(desktop):
+    """The windows the window manager manages (_NET_CLIENT_LIST), as ints."""
+    value = desktop.root_property("_NET_CLIENT_LIST") or ""
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", value)]
+
+
+def opened_paths(strace_log):
+    """Every path that a traced process named in a file call, as strace wrote it."""
+    return re.findall(r'"(/[^"]*)"', strace_log.read_text(errors="replace"))
+
+
+class SingleInstanceTest(harness.ShellTestCase):
+    # The two ways the shell finds its running instance: named by what the environment has.
+    PATHS = ("lock and socket", "session bus")
+
+    def bus_env(self, path):
+        """The environment of a start on the given path: a session bus of the test's own, or
+        none (the test's environment has none)."""
+        if path == "lock and socket":
+            return {}
+        return self.enterContext(harness.SessionBus()).env
+
+    def traced(self, name):
+        """A wrapper that records every file call of the shell and its children in a file."""
+        log = self.artifacts / f"{name}.strace"
+        return log, ["strace", "-f", "-qq", "-e", "trace=%file", "-o", str(log)]
+
+    def loaded_shell(self, profile, env):
+        since = self.server.mark()
+        shell = self.start_shell(profile=profile, env=env)
+        window = shell.window()
+        self.wait_until_loaded(since)
+        return shell, window
+
+    def test_a_second_start_hands_over_to_the_running_shell(self):
+        for path in self.PATHS:
+            with self.subTest(path=path), contextlib.ExitStack() as each:
+                env = self.bus_env(path)
+                profile = self.new_profile()
+                first, window = self.loaded_shell(profile, env)
+                each.callback(first.signal, signal.SIGKILL)
+                # The user puts it away: no longer shown, nor active.
+                harness.run(["xdotool", "windowminimize", "--sync", window.id], self.desktop.env)
+                harness.wait_until(lambda: not window.viewable(), "the window to be minimized")
+                self.assertNotEqual(active_window(self.desktop), int(window.id, 16))
+
+                strace_log, wrapper = self.traced(f"second-{path.replace(' ', '-')}")
+                second = self.start_shell(profile=profile, env=env, wrapper=wrapper)
+                self.assertEqual(second.wait_exit(), 0, "the second start's exit status")
+                self.assert_silent(second)
+
+                harness.wait_until(lambda: window.viewable() and
+                                   active_window(self.desktop) == int(window.id, 16),
+                                   "the running shell to present its window")
+                window.screenshot(self.artifacts / f"presented-{path.replace(' ', '-')}.png")
+                self.assertEqual(managed_windows(self.desktop), [int(window.id, 16)])
+                self.assertTrue(first.running())
+
+                # What the second start opened: nothing of the profile's configuration or cache,
+                # and of its data only the data folder (made if missing) and its lock, never the
+                # web view's store.
+                folders = (profile.config, profile.cache, profile.data)
+                touched = sorted({p for p in opened_paths(strace_log)
+                                  if any(p.startswith(str(f)) for f in folders)})
+                data_folder = str(profile.data / "com.vornake.desktop")
+                self.assertLessEqual(
+                    set(touched), {str(profile.data), data_folder, f"{data_folder}/.instance.lock"})
+                self.assertIn(str(self.config.shell), opened_paths(strace_log), "the trace")
+
+                # The running shell alone writes the state file, when it ends.
+                state_file = profile.config / "com.vornake.desktop" / STATE_FILE
+                self.assertFalse(state_file.exists())
+                self.stop(first)
+                self.assertTrue(state_file.exists())
+
+    def test_after_a_killed_shell_the_next_start_runs(self):
+        for path in self.PATHS:
+            with self.subTest(path=path), contextlib.ExitStack() as each:
+                env = self.bus_env(path)
+                profile = self.new_profile()
+                first, _ = self.loaded_shell(profile, env)
+                first.signal(signal.SIGKILL)
+                self.assertEqual(first.wait_exit(), -signal.SIGKILL)
+                harness.end_group(first.pid)
+                # Its lock went with it; its socket, if any, is still there.
+                next_start, _ = self.loaded_shell(profile, env)
+                each.callback(next_start.signal, signal.SIGKILL)
+                self.stop(next_start)
+
+    def test_different_data_folders_run_side_by_side_without_a_session_bus(self):
+        a, a_window = self.loaded_shell(self.new_profile(), {})
+        b, b_window = self.loaded_shell(self.new_profile(), {})
+        self.assertNotEqual(a_window.id, b_window.id)
+        self.assertTrue(a.running())
+        self.stop(a)
+        self.stop(b)
+
+    def test_a_start_gives_up_on_a_shell_that_does_not_answer(self):
+        for path in self.PATHS:
+            with self.subTest(path=path), contextlib.ExitStack() as each:
+                env = self.bus_env(path)
+                profile = self.new_profile()
+                first, _ = self.loaded_shell(profile, env)
+                each.callback(first.signal, signal.SIGKILL)
+                first.signal(signal.SIGSTOP)
+                each.callback(first.signal, signal.SIGCONT)
+                second = self.start_shell(profile=profile, env=env)
+                self.assertEqual(second.wait_exit(), 1, "the second start's exit status")
+                self.assertEqual(second.stderr(), "vornake: Vornake is already running but did "
+                                 "not answer within 10 s\n")
+                self.assertEqual(second.stdout(), "")
+
+
+if __name__ == "__main__":
+    harness.main()
