@@ -133,7 +133,9 @@ InstanceOutcome claim_instance(std::string_view identifier) {
     registered = g_application_register(application.get(), cancellable.get(), &error) != FALSE;
   }
   if (!registered) {
-    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    // Cancelled at the bound, or, without the thread that cancels, timed out by D-Bus.
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+                           g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
     std::string text = std::string("cannot register on the session bus: ") + error->message;
     g_error_free(error);
     if (cancelled) return std::unexpected(InstanceError{.kind = InstanceError::Kind::not_answered});

@@ -113,8 +113,11 @@ class SingleInstanceTest(harness.ShellTestCase):
                 self.stop(next_start)
 
     def test_different_data_folders_run_side_by_side_without_a_session_bus(self):
-        a, a_window = self.loaded_shell(self.new_profile(), {})
-        b, b_window = self.loaded_shell(self.new_profile(), {})
+        # One user's session, so one runtime folder; two data folders.
+        a_profile, b_profile = self.new_profile(), self.new_profile()
+        shared = {"XDG_RUNTIME_DIR": str(a_profile.runtime)}
+        a, a_window = self.loaded_shell(a_profile, shared)
+        b, b_window = self.loaded_shell(b_profile, shared)
         self.assertNotEqual(a_window.id, b_window.id)
         self.assertTrue(a.running())
         self.stop(a)
