@@ -57,60 +57,67 @@ class SingleInstanceTest(harness.ShellTestCase):
         self.wait_until_loaded(since)
         return shell, window
 
-    def test_a_second_start_hands_over_to_the_running_shell(self):
+    def on_each_path(self, case):
+        """Runs case(each, path, env, profile, first, window) as a subtest on each path, with a
+        fresh profile and a first shell that has loaded the app (killed when the subtest ends,
+        as is whatever `each`, an ExitStack, is given)."""
         for path in self.PATHS:
             with self.subTest(path=path), contextlib.ExitStack() as each:
                 env = self.bus_env(path)
                 profile = self.new_profile()
                 first, window = self.loaded_shell(profile, env)
                 each.callback(first.signal, signal.SIGKILL)
-                # The user puts it away: no longer shown, nor active.
-                harness.run(["xdotool", "windowminimize", "--sync", window.id], self.desktop.env)
-                harness.wait_until(lambda: not window.viewable(), "the window to be minimized")
-                self.assertNotEqual(active_window(self.desktop), int(window.id, 16))
+                case(each, path, env, profile, first, window)
 
-                strace_log, wrapper = self.traced(f"second-{path.replace(' ', '-')}")
-                second = self.start_shell(profile=profile, env=env, wrapper=wrapper)
-                self.assertEqual(second.wait_exit(), 0, "the second start's exit status")
-                self.assert_silent(second)
+    def test_a_second_start_hands_over_to_the_running_shell(self):
+        def case(each, path, env, profile, first, window):
+            # The user puts it away: no longer shown, nor active.
+            harness.run(["xdotool", "windowminimize", "--sync", window.id], self.desktop.env)
+            harness.wait_until(lambda: not window.viewable(), "the window to be minimized")
+            self.assertNotEqual(active_window(self.desktop), int(window.id, 16))
 
-                harness.wait_until(lambda: window.viewable() and
-                                   active_window(self.desktop) == int(window.id, 16),
-                                   "the running shell to present its window")
-                window.screenshot(self.artifacts / f"presented-{path.replace(' ', '-')}.png")
-                self.assertEqual(managed_windows(self.desktop), [int(window.id, 16)])
-                self.assertTrue(first.running())
+            strace_log, wrapper = self.traced(f"second-{path.replace(' ', '-')}")
+            second = self.start_shell(profile=profile, env=env, wrapper=wrapper)
+            self.assertEqual(second.wait_exit(), 0, "the second start's exit status")
+            self.assert_silent(second)
 
-                # What the second start opened: nothing of the profile's configuration or cache,
-                # and of its data only the data folder (made if missing) and its lock, never the
-                # web view's store.
-                folders = (profile.config, profile.cache, profile.data)
-                touched = sorted({p for p in opened_paths(strace_log)
-                                  if any(p.startswith(str(f)) for f in folders)})
-                data_folder = str(profile.data / "com.vornake.desktop")
-                self.assertLessEqual(
-                    set(touched), {str(profile.data), data_folder, f"{data_folder}/.instance.lock"})
-                self.assertIn(str(self.config.shell), opened_paths(strace_log), "the trace")
+            harness.wait_until(lambda: window.viewable() and
+                               active_window(self.desktop) == int(window.id, 16),
+                               "the running shell to present its window")
+            window.screenshot(self.artifacts / f"presented-{path.replace(' ', '-')}.png")
+            self.assertEqual(managed_windows(self.desktop), [int(window.id, 16)])
+            self.assertTrue(first.running())
 
-                # The running shell alone writes the state file, when it ends.
-                state_file = profile.config / "com.vornake.desktop" / STATE_FILE
-                self.assertFalse(state_file.exists())
-                self.stop(first)
-                self.assertTrue(state_file.exists())
+            # What the second start opened: nothing of the profile's configuration or cache,
+            # and of its data only the data folder (made if missing) and its lock, never the
+            # web view's store.
+            folders = (profile.config, profile.cache, profile.data)
+            touched = sorted({p for p in opened_paths(strace_log)
+                              if any(p.startswith(str(f)) for f in folders)})
+            data_folder = str(profile.data / "com.vornake.desktop")
+            self.assertLessEqual(
+                set(touched), {str(profile.data), data_folder, f"{data_folder}/.instance.lock"})
+            self.assertIn(str(self.config.shell), opened_paths(strace_log), "the trace")
+
+            # The running shell alone writes the state file, when it ends.
+            state_file = profile.config / "com.vornake.desktop" / STATE_FILE
+            self.assertFalse(state_file.exists())
+            self.stop(first)
+            self.assertTrue(state_file.exists())
+        self.on_each_path(case)
 
     def test_after_a_killed_shell_the_next_start_runs(self):
-        for path in self.PATHS:
-            with self.subTest(path=path), contextlib.ExitStack() as each:
-                env = self.bus_env(path)
-                profile = self.new_profile()
-                first, _ = self.loaded_shell(profile, env)
-                first.signal(signal.SIGKILL)
-                self.assertEqual(first.wait_exit(), -signal.SIGKILL)
-                harness.end_group(first.pid)
-                # Its lock went with it; its socket, if any, is still there.
-                next_start, _ = self.loaded_shell(profile, env)
-                each.callback(next_start.signal, signal.SIGKILL)
-                self.stop(next_start)
+        def case(each, path, env, profile, first, window):
+            first.signal(signal.SIGKILL)
+            self.assertEqual(first.wait_exit(), -signal.SIGKILL)
+            harness.end_group(first.pid)
+            # Its lock went with it; its socket, on that path, is still there.
+            if path == "lock and socket":
+                self.assertTrue(list(profile.runtime.glob("com.vornake.desktop/*.socket")))
+            next_start, _ = self.loaded_shell(profile, env)
+            each.callback(next_start.signal, signal.SIGKILL)
+            self.stop(next_start)
+        self.on_each_path(case)
 
     def test_different_data_folders_run_side_by_side_without_a_session_bus(self):
         # One user's session, so one runtime folder; two data folders.
@@ -124,19 +131,15 @@ class SingleInstanceTest(harness.ShellTestCase):
         self.stop(b)
 
     def test_a_start_gives_up_on_a_shell_that_does_not_answer(self):
-        for path in self.PATHS:
-            with self.subTest(path=path), contextlib.ExitStack() as each:
-                env = self.bus_env(path)
-                profile = self.new_profile()
-                first, _ = self.loaded_shell(profile, env)
-                each.callback(first.signal, signal.SIGKILL)
-                first.signal(signal.SIGSTOP)
-                each.callback(first.signal, signal.SIGCONT)
-                second = self.start_shell(profile=profile, env=env)
-                self.assertEqual(second.wait_exit(), 1, "the second start's exit status")
-                self.assertEqual(second.stderr(), "vornake: Vornake is already running but did "
-                                 "not answer within 10 s\n")
-                self.assertEqual(second.stdout(), "")
+        def case(each, path, env, profile, first, window):
+            first.signal(signal.SIGSTOP)
+            each.callback(first.signal, signal.SIGCONT)
+            second = self.start_shell(profile=profile, env=env)
+            self.assertEqual(second.wait_exit(), 1, "the second start's exit status")
+            self.assertEqual(second.stderr(), "vornake: Vornake is already running but did "
+                             "not answer within 10 s\n")
+            self.assertEqual(second.stdout(), "")
+        self.on_each_path(case)
 
 
 if __name__ == "__main__":
