@@ -1,9 +1,11 @@
-// The one running instance on Linux: GApplication's unique instance on the session bus, and,
-// where there is no session bus (GApplication then runs every start as an instance of its
-// own), a lock in the data folder with a socket beside it (platform/instance_lock).
+// The one running instance on Linux: GApplication's unique instance on the session bus, and
+// the data folder's lock with a socket beside it (platform/instance_lock), which decides where
+// there is no session bus or starts do not share one.
 #include <gio/gio.h>
 #include <glib-unix.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -22,51 +24,41 @@ namespace gtk {
 
 namespace {
 
-// The instance that owns the application's name on the session bus: a later start on the
-// same bus activates it, whatever its data folders. One session bus serves one user's
-// session, whose folders are the same for every start in it.
-class BusInstanceClaim final : public InstanceClaim {
+// The running instance's hold: the data folder's lock with its socket, and, where there is a
+// session bus, the application's name on it. A later start on the same bus activates it
+// through the bus, whatever that start's data folders (one session bus serves one user's
+// session, whose folders are the same for every start in it); a start without the bus, or on
+// another bus, finds the lock taken and hands over through the socket. Either way, until the
+// event loop runs, later starts wait; before the application listens there is no window to
+// present, and the window is presented when it is first shown.
+class InstanceClaimGtk final : public InstanceClaim {
  public:
-  explicit BusInstanceClaim(GObjectPtr<GApplication> application)
-      : application_(std::move(application)) {
+  InstanceClaimGtk(GObjectPtr<GApplication> on_bus, InstanceLock lock)
+      : on_bus_(std::move(on_bus)), lock_(std::move(lock)) {
     // Connected before the main loop runs, where activations arrive: GApplication warns about
     // an activation that nobody hears.
-    g_signal_connect(application_.get(), "activate", G_CALLBACK(on_activate), this);
+    if (on_bus_) g_signal_connect(on_bus_.get(), "activate", G_CALLBACK(on_activate), this);
   }
 
-  void listen(std::function<void()> handed_over) override { handed_over_ = std::move(handed_over); }
-
- private:
-  // Before the application listens there is no window to present; the window is presented
-  // when it is first shown.
-  static void on_activate(GApplication*, gpointer self) {
-    if (const auto& handed_over = static_cast<BusInstanceClaim*>(self)->handed_over_) {
-      handed_over();
-    }
-  }
-
-  GObjectPtr<GApplication> application_;
-  std::function<void()> handed_over_;
-};
-
-// The holder of the data folder's lock, without a session bus.
-class LockInstanceClaim final : public InstanceClaim {
- public:
-  explicit LockInstanceClaim(InstanceLock lock) : lock_(std::move(lock)) {}
-
-  // Until the event loop runs, later starts wait in the socket's queue.
   void listen(std::function<void()> handed_over) override {
     handed_over_ = std::move(handed_over);
     g_unix_fd_add(lock_.listening_socket(), G_IO_IN, on_waiting, this);
   }
 
  private:
+  static void on_activate(GApplication*, gpointer self) {
+    if (const auto& handed_over = static_cast<InstanceClaimGtk*>(self)->handed_over_) {
+      handed_over();
+    }
+  }
+
   static gboolean on_waiting(gint, GIOCondition, gpointer self) {
-    auto* claim = static_cast<LockInstanceClaim*>(self);
+    auto* claim = static_cast<InstanceClaimGtk*>(self);
     claim->lock_.answer(claim->handed_over_);
     return G_SOURCE_CONTINUE;
   }
 
+  GObjectPtr<GApplication> on_bus_;
   InstanceLock lock_;
   std::function<void()> handed_over_;
 };
@@ -106,14 +98,6 @@ class Deadline {
   std::shared_ptr<Shared> shared_;
 };
 
-InstanceOutcome without_session_bus(std::string_view identifier) {
-  auto claimed = claim_or_hand_over(data_folder(identifier), g_get_user_runtime_dir(), identifier,
-                                    hand_over_bound);
-  if (!claimed) return std::unexpected(std::move(claimed.error()));
-  if (std::holds_alternative<HandedOver>(*claimed)) return HandedOver{};
-  return std::make_unique<LockInstanceClaim>(std::move(std::get<InstanceLock>(*claimed)));
-}
-
 }  // namespace
 
 }  // namespace gtk
@@ -125,6 +109,7 @@ InstanceOutcome claim_instance(std::string_view identifier) {
     return std::unexpected(InstanceError{.text = "cannot make the application's bus identity"});
   }
   // A running instance that hangs does not answer a later start's registration.
+  const auto started = std::chrono::steady_clock::now();
   const gtk::GObjectPtr<GCancellable> cancellable(g_cancellable_new());
   GError* error = nullptr;
   bool registered = false;
@@ -141,19 +126,27 @@ InstanceOutcome claim_instance(std::string_view identifier) {
     if (cancelled) return std::unexpected(InstanceError{.kind = InstanceError::Kind::not_answered});
     return std::unexpected(InstanceError{.text = std::move(text)});
   }
+  // GApplication runs every start as an instance of its own where there is no session bus.
   GDBusConnection* bus = g_application_get_dbus_connection(application.get());
-  if (bus == nullptr) return gtk::without_session_bus(identifier);
-  if (g_application_get_is_remote(application.get()) == FALSE) {
-    return std::make_unique<gtk::BusInstanceClaim>(std::move(application));
+  if (bus != nullptr && g_application_get_is_remote(application.get()) != FALSE) {
+    g_application_activate(application.get());
+    // The activation is sent without waiting for a reply: it must have left before we end.
+    if (g_dbus_connection_flush_sync(bus, nullptr, &error) == FALSE) {
+      std::string text = std::string("cannot hand over on the session bus: ") + error->message;
+      g_error_free(error);
+      return std::unexpected(InstanceError{.text = std::move(text)});
+    }
+    return HandedOver{};
   }
-  g_application_activate(application.get());
-  // The activation is sent without waiting for a reply: it must have left before we end.
-  if (g_dbus_connection_flush_sync(bus, nullptr, &error) == FALSE) {
-    std::string text = std::string("cannot hand over on the session bus: ") + error->message;
-    g_error_free(error);
-    return std::unexpected(InstanceError{.text = std::move(text)});
-  }
-  return HandedOver{};
+  const auto left = std::max(std::chrono::milliseconds(0),
+                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 hand_over_bound - (std::chrono::steady_clock::now() - started)));
+  auto claimed =
+      claim_or_hand_over(gtk::data_folder(identifier), g_get_user_runtime_dir(), identifier, left);
+  if (!claimed) return std::unexpected(std::move(claimed.error()));
+  if (std::holds_alternative<HandedOver>(*claimed)) return HandedOver{};
+  return std::make_unique<gtk::InstanceClaimGtk>(bus != nullptr ? std::move(application) : nullptr,
+                                                 std::move(std::get<InstanceLock>(*claimed)));
 }
 
 }  // namespace vornake::platform

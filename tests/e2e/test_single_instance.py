@@ -1,7 +1,8 @@
 """One running shell per user and data folder. A second start with the same profile hands over
 to the running shell, which presents its window, and ends with status 0 having opened neither
 the window state file nor anything of the web view's data: through the session bus when there
-is one (GApplication), through the data folder's lock and a socket when there is none. A shell
+is one (GApplication), through the data folder's lock and a socket when there is none, or when
+the two starts do not share one. A shell
 that does not answer is given up on with one line and status 1; different data folders without
 a session bus run side by side; a shell that was killed leaves nothing that keeps the next
 start from running."""
@@ -39,8 +40,8 @@ class SingleInstanceTest(harness.ShellTestCase):
     PATHS = ("lock and socket", "session bus")
 
     def bus_env(self, path):
-        """The environment of a start on the given path: a session bus of the test's own, or
-        none (the test's environment has none)."""
+        """The environment of a start on the given path: a new session bus of the test's own,
+        or none (the test's environment has none)."""
         if path == "lock and socket":
             return {}
         return self.enterContext(harness.SessionBus()).env
@@ -69,23 +70,30 @@ class SingleInstanceTest(harness.ShellTestCase):
                 each.callback(first.signal, signal.SIGKILL)
                 case(each, path, env, profile, first, window)
 
+    def put_away(self, window):
+        """Minimizes the window as the user would: then it is neither shown nor active."""
+        harness.run(["xdotool", "windowminimize", "--sync", window.id], self.desktop.env)
+        harness.wait_until(lambda: not window.viewable(), "the window to be minimized")
+        self.assertNotEqual(active_window(self.desktop), int(window.id, 16))
+
+    def wait_presented(self, window, name):
+        """Waits until the window is shown and active, and screenshots it."""
+        harness.wait_until(lambda: window.viewable() and
+                           active_window(self.desktop) == int(window.id, 16),
+                           "the running shell to present its window")
+        window.screenshot(self.artifacts / f"presented-{name.replace(' ', '-')}.png")
+        self.assertEqual(managed_windows(self.desktop), [int(window.id, 16)])
+
     def test_a_second_start_hands_over_to_the_running_shell(self):
         def case(each, path, env, profile, first, window):
-            # The user puts it away: no longer shown, nor active.
-            harness.run(["xdotool", "windowminimize", "--sync", window.id], self.desktop.env)
-            harness.wait_until(lambda: not window.viewable(), "the window to be minimized")
-            self.assertNotEqual(active_window(self.desktop), int(window.id, 16))
+            self.put_away(window)
 
             strace_log, wrapper = self.traced(f"second-{path.replace(' ', '-')}")
             second = self.start_shell(profile=profile, env=env, wrapper=wrapper)
             self.assertEqual(second.wait_exit(), 0, "the second start's exit status")
             self.assert_silent(second)
 
-            harness.wait_until(lambda: window.viewable() and
-                               active_window(self.desktop) == int(window.id, 16),
-                               "the running shell to present its window")
-            window.screenshot(self.artifacts / f"presented-{path.replace(' ', '-')}.png")
-            self.assertEqual(managed_windows(self.desktop), [int(window.id, 16)])
+            self.wait_presented(window, path)
             self.assertTrue(first.running())
 
             # What the second start opened: nothing of the profile's configuration or cache,
@@ -105,6 +113,24 @@ class SingleInstanceTest(harness.ShellTestCase):
             self.stop(first)
             self.assertTrue(state_file.exists())
         self.on_each_path(case)
+
+    def test_starts_that_share_no_session_bus_hand_over_through_the_data_folder(self):
+        # Where the first and the second start run: with or without a bus (a terminal without
+        # the desktop's bus), or each on a bus of its own (another session's).
+        cases = (("session bus", "lock and socket"), ("lock and socket", "session bus"),
+                 ("session bus", "session bus"))
+        for first_path, second_path in cases:
+            name = f"{first_path}, then {second_path}"
+            with self.subTest(name), contextlib.ExitStack() as each:
+                profile = self.new_profile()
+                first, window = self.loaded_shell(profile, self.bus_env(first_path))
+                each.callback(first.signal, signal.SIGKILL)
+                self.put_away(window)
+                second = self.start_shell(profile=profile, env=self.bus_env(second_path))
+                self.assertEqual(second.wait_exit(), 0, "the second start's exit status")
+                self.assert_silent(second)
+                self.wait_presented(window, name)
+                self.stop(first)
 
     def test_after_a_killed_shell_the_next_start_runs(self):
         def case(each, path, env, profile, first, window):
