@@ -43,9 +43,9 @@ struct ApplicationSettings {
   MenuBuilder menu{};
   // Asked for every download any web view starts; empty leaves the engine's behaviour.
   std::function<DownloadDecision(const DownloadRequest&)> download{};
-  // This process's claim to be the one running instance (claim_instance); the application
-  // keeps it for the life of the process and hears later starts through it (none on macOS,
-  // where LaunchServices keeps an application bundle to one instance by itself).
+  // This process's claim to be the one running instance (claim_instance), kept for the life
+  // of the process; later starts are heard through it. On macOS it hears nothing:
+  // LaunchServices keeps a bundle to one instance and reports a reopen instead.
   std::unique_ptr<InstanceClaim> instance{};
 };
 
