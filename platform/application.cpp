@@ -65,4 +65,9 @@ bool Application::answer_reopen(bool has_visible_windows) {
   return events_.reopen ? events_.reopen(has_visible_windows) : has_visible_windows;
 }
 
+void Application::handed_over() {
+  // As for any handler, a window that cannot be presented changes nothing else.
+  for (Window* window : windows()) static_cast<void>(window->set_focus());
+}
+
 }  // namespace vornake::platform

@@ -16,6 +16,7 @@
 #include "platform/custom_scheme.h"
 #include "platform/error.h"
 #include "platform/geometry.h"
+#include "platform/instance.h"
 #include "platform/menu.h"
 #include "platform/web_view.h"
 #include "platform/web_view_handlers.h"
@@ -42,6 +43,10 @@ struct ApplicationSettings {
   MenuBuilder menu{};
   // Asked for every download any web view starts; empty leaves the engine's behaviour.
   std::function<DownloadDecision(const DownloadRequest&)> download{};
+  // This process's claim to be the one running instance (claim_instance), kept for the life
+  // of the process; later starts are heard through it. On macOS it hears nothing:
+  // LaunchServices keeps a bundle to one instance and reports a reopen instead.
+  std::unique_ptr<InstanceClaim> instance{};
 };
 
 struct WindowSettings {
@@ -135,6 +140,12 @@ class Application {
   // The system asks the running application to show itself again: the reopen listener's
   // answer, or `has_visible_windows` when there is none.
   bool answer_reopen(bool has_visible_windows);
+  // A later start of the application handed over to this one: every window is presented
+  // (shown, unminimized, raised, focused). Not the reopen rule, which leaves a minimized
+  // window as it is: on macOS that rule follows the system's activation of the application,
+  // which the user sees in the menu bar and the Dock, whereas elsewhere a hand-over that
+  // presented nothing would show the user nothing at all.
+  void handed_over();
 
  private:
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;

@@ -23,12 +23,17 @@ namespace gtk {
 
 namespace {
 
-// GTK has no counterpart of the reopen event: nothing asks a running application to show
-// itself again, so the reopen listener is never called.
+// GTK has no counterpart of the reopen event, so the reopen listener is never called; what
+// asks the running application to show itself again is a later start handing over to it.
 class ApplicationGtk final : public Application {
  public:
-  ApplicationGtk(GObjectPtr<WebKitWebContext> web_context, std::optional<MenuModel> menu)
-      : web_context_(std::move(web_context)), menu_(std::move(menu)) {}
+  ApplicationGtk(GObjectPtr<WebKitWebContext> web_context, std::optional<MenuModel> menu,
+                 std::unique_ptr<InstanceClaim> instance)
+      : web_context_(std::move(web_context)),
+        menu_(std::move(menu)),
+        instance_(std::move(instance)) {
+    if (instance_) instance_->listen([this] { handed_over(); });
+  }
 
   void post(std::function<void()> work) override { post_to_main_thread(std::move(work)); }
 
@@ -73,6 +78,8 @@ class ApplicationGtk final : public Application {
   GObjectPtr<WebKitWebContext> web_context_;
   // Every window shows it.
   std::optional<MenuModel> menu_;
+  // Held until the process ends.
+  std::unique_ptr<InstanceClaim> instance_;
 };
 
 }  // namespace
@@ -111,7 +118,8 @@ std::expected<std::unique_ptr<Application>, Error> create_application(
   if (!web_context) {
     return std::unexpected(web_context.error());
   }
-  return std::make_unique<gtk::ApplicationGtk>(std::move(*web_context), std::move(menu));
+  return std::make_unique<gtk::ApplicationGtk>(std::move(*web_context), std::move(menu),
+                                               std::move(settings.instance));
 }
 
 }  // namespace vornake::platform

@@ -101,14 +101,17 @@ void enable_sandbox(WebKitWebContext* context) {
 
 }  // namespace
 
+std::filesystem::path data_folder(std::string_view identifier) {
+  return std::filesystem::path(g_get_user_data_dir()) / identifier;
+}
+
 std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationSettings& settings) {
   const std::string& identifier = settings.identity.identifier;
-  const GCharPtr data_folder(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+  const std::filesystem::path data = data_folder(identifier);
   const GCharPtr cache_folder(
       g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
-  const GObjectPtr<WebKitWebsiteDataManager> data_manager(
-      webkit_website_data_manager_new("base-data-directory", data_folder.get(),
-                                      "base-cache-directory", cache_folder.get(), nullptr));
+  const GObjectPtr<WebKitWebsiteDataManager> data_manager(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache_folder.get(), nullptr));
   if (!data_manager) {
     return std::unexpected(Error{"cannot create the web view's website data manager"});
   }
@@ -118,10 +121,9 @@ std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationS
     return std::unexpected(Error{"cannot create the web context"});
   }
   // Without a persistent storage the cookie manager keeps cookies in memory only.
-  const GCharPtr cookie_file(g_build_filename(data_folder.get(), "cookies.sqlite", nullptr));
   webkit_cookie_manager_set_persistent_storage(
-      webkit_website_data_manager_get_cookie_manager(data_manager.get()), cookie_file.get(),
-      WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+      webkit_website_data_manager_get_cookie_manager(data_manager.get()),
+      (data / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   enable_sandbox(context.get());
   register_schemes(context.get(), std::move(settings.schemes));
   install_download_handler(context.get(), std::move(settings.download));

@@ -6,11 +6,17 @@
 #include <webkit2/webkit2.h>
 
 #include <expected>
+#include <filesystem>
+#include <string_view>
 
 #include "platform/application.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace vornake::platform::gtk {
+
+// The folder of the application's website data (its cookies among them), in the user's XDG
+// data folder, named by the identifier.
+std::filesystem::path data_folder(std::string_view identifier);
 
 // Takes the schemes and the download handler; they live as long as the context.
 std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationSettings& settings);

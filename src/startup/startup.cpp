@@ -68,8 +68,9 @@ Startup start(std::string_view app_url) {
           std::move(context.permissions)};
 }
 
-platform::ApplicationSettings application_settings(const Startup& startup,
-                                                   const integration::CommandChannel& commands) {
+platform::ApplicationSettings application_settings(
+    const Startup& startup, const integration::CommandChannel& commands,
+    std::unique_ptr<platform::InstanceClaim> instance) {
   const integration::MenuIdentity menu_identity{
       .product_name = std::string(startup.identity.product_name()),
       .version = std::string(startup.identity.version_text()),
@@ -85,7 +86,8 @@ platform::ApplicationSettings application_settings(const Startup& startup,
             }
             return std::move(*menu);
           },
-          .download = answer_download};
+          .download = answer_download,
+          .instance = std::move(instance)};
 }
 
 void run(std::expected<std::unique_ptr<platform::Application>, platform::Error> application,

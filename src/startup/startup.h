@@ -30,10 +30,12 @@ struct Startup {
 // context thread.
 Startup start(std::string_view app_url);
 
-// What the window shell is built with for this application: its identity, and the page
-// bridge's scheme answered by `commands`, which must outlive the application.
-platform::ApplicationSettings application_settings(const Startup& startup,
-                                                   const integration::CommandChannel& commands);
+// What the window shell is built with for this application: its identity, the page bridge's
+// scheme answered by `commands`, which must outlive the application, and the claim to be the
+// one running instance.
+platform::ApplicationSettings application_settings(
+    const Startup& startup, const integration::CommandChannel& commands,
+    std::unique_ptr<platform::InstanceClaim> instance);
 
 // Runs the application's event loop: the setup step once it is ready, window state
 // persistence on every window and at the exit. Never returns: the process ends inside the

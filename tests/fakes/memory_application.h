@@ -25,6 +25,8 @@ class MemoryApplication final : public platform::Application {
   void user_closes(std::string_view label) { window_closed(label); }
   // The system asks the running application to show itself again.
   bool system_reopens(bool has_visible_windows) { return answer_reopen(has_visible_windows); }
+  // A later start of the application hands over to this one.
+  void later_start_hands_over() { handed_over(); }
 
   // "<label>: <operation>" for every operation that took effect on a window, in order.
   const std::vector<std::string>& window_log() const { return window_log_; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/fakes/memory_application.h"
+#include "tests/fakes/memory_window.h"
 
 namespace vornake::platform {
 namespace {
@@ -178,6 +179,26 @@ TEST(ApplicationRules, AReopenIsAnsweredByItsListenerOrWithWhatItCarried) {
         });
       },
       ExitedWithCode(0), "^not shown;$");
+}
+
+TEST(ApplicationRules, AHandOverPresentsEveryWindowEvenWhenOneCannotBe) {
+  MemoryApplication application;
+  for (const char* label : {"main", "other"}) {
+    WindowSettings window = main_window;
+    window.label = label;
+    ASSERT_TRUE(application.create_window(window, {}));
+  }
+  const auto presented = [&application] {
+    const std::size_t since = application.window_log().size();
+    application.later_start_hands_over();
+    return std::vector<std::string>(application.window_log().begin() + since,
+                                    application.window_log().end());
+  };
+  EXPECT_EQ(presented(), (std::vector<std::string>{"main: set_focus", "other: set_focus"}));
+  static_cast<fakes::MemoryWindow*>(application.windows().front())->fail("set_focus");
+  EXPECT_EQ(presented(), std::vector<std::string>{"other: set_focus"});
+  // Nothing closes or ends.
+  EXPECT_EQ(application.windows().size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <thread>
+#include <utility>
+
+#include "support/os_error.h"
+
+namespace vornake::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view lock_file_name = ".instance.lock";
+// What the running instance says once it has presented its window.
+constexpr std::string_view taken_reply = "presented\n";
+// Between two tries while the holder of the lock is not listening yet, or is ending.
+constexpr auto retry_pause = std::chrono::milliseconds(20);
+
+// FNV-1a with 64 bits, in hexadecimal: short and stable from build to build. Only the socket's
+// name depends on it; the lock, which decides, is the data folder's own.
+std::string hash_text(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037U;
+  for (const unsigned char byte : text) {
+    hash ^= byte;
+    hash *= 1099511628211U;
+  }
+  constexpr std::string_view digits = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (auto digit = hex.rbegin(); digit != hex.rend(); ++digit, hash >>= 4) {
+    *digit = digits[hash & 0xf];
+  }
+  return hex;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  int get() const { return descriptor_; }
+  int release() { return std::exchange(descriptor_, -1); }
+
+ private:
+  int descriptor_;
+};
+
+InstanceError failure(std::string_view what, const std::filesystem::path& path, int error) {
+  return {.kind = InstanceError::Kind::failed,
+          .text = std::string(what) + " " + path.string() + ": " + support::os_error_text(error)};
+}
+
+sockaddr_un address_of(const std::filesystem::path& socket) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket.native().copy(address.sun_path, sizeof(address.sun_path) - 1);
+  return address;
+}
+
+// Listens on `socket`, replacing whatever is there: only the holder of the lock gets here, so
+// what is there was left by a process that ended.
+std::expected<int, InstanceError> listen_on(const std::filesystem::path& socket) {
+  const std::filesystem::path folder = socket.parent_path();
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return std::unexpected(failure("cannot create the folder", folder, errno));
+  }
+  if (::unlink(socket.c_str()) != 0 && errno != ENOENT) {
+    return std::unexpected(failure("cannot remove the old socket", socket, errno));
+  }
+  Descriptor listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const sockaddr_un address = address_of(socket);
+  if (listening.get() < 0 ||
+      ::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::listen(listening.get(), SOMAXCONN) != 0) {
+    return std::unexpected(failure("cannot listen on", socket, errno));
+  }
+  return listening.release();
+}
+
+// Hands over to the process listening on `socket` and waits, until `deadline`, for it to say
+// that it has taken the hand-over. False when nobody listens there, or the listener closed
+// the connection without taking it (it is ending): the caller tries again.
+std::expected<bool, InstanceError> hand_over(const std::filesystem::path& socket,
+                                             Clock::time_point deadline) {
+  const Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const sockaddr_un address = address_of(socket);
+  if (connection.get() < 0) return std::unexpected(failure("cannot connect to", socket, errno));
+  if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) !=
+      0) {
+    if (errno == ENOENT || errno == ECONNREFUSED) return false;
+    return std::unexpected(failure("cannot connect to", socket, errno));
+  }
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd reply{.fd = connection.get(), .events = POLLIN, .revents = 0};
+    const int ready = ::poll(&reply, 1, static_cast<int>(std::max<long long>(left, 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return std::unexpected(failure("cannot wait for an answer on", socket, errno));
+    if (ready == 0)
+      return std::unexpected(InstanceError{.kind = InstanceError::Kind::not_answered});
+    std::array<char, taken_reply.size()> said{};
+    const ssize_t read = ::read(connection.get(), said.data(), said.size());
+    if (read < 0 && errno == EINTR) continue;
+    return read > 0;
+  }
+}
+
+}  // namespace
+
+std::expected<InstancePaths, std::string> instance_paths(
+    const std::filesystem::path& data_folder, const std::filesystem::path& runtime_folder,
+    std::string_view identifier) {
+  InstancePaths paths{
+      .lock = data_folder / lock_file_name,
+      .socket = runtime_folder / identifier / (hash_text(data_folder.native()) + ".socket"),
+  };
+  if (paths.socket.native().size() >= sizeof(sockaddr_un{}.sun_path)) {
+    return std::unexpected("the socket path " + paths.socket.string() + " is longer than " +
+                           std::to_string(sizeof(sockaddr_un{}.sun_path) - 1) + " bytes");
+  }
+  return paths;
+}
+
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept
+    : lock_(std::exchange(other.lock_, -1)), listening_(std::exchange(other.listening_, -1)) {}
+
+InstanceLock::~InstanceLock() {
+  for (const int descriptor : {listening_, lock_}) {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+}
+
+void InstanceLock::answer(const std::function<void()>& present) const {
+  const Descriptor waiting(::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC));
+  if (waiting.get() < 0) return;
+  present();
+  // A start that gave up meanwhile is not told; MSG_NOSIGNAL keeps that from ending us.
+  ::send(waiting.get(), taken_reply.data(), taken_reply.size(), MSG_NOSIGNAL);
+}
+
+std::expected<std::variant<InstanceLock, HandedOver>, InstanceError> claim_or_hand_over(
+    const std::filesystem::path& data_folder, const std::filesystem::path& runtime_folder,
+    std::string_view identifier, std::chrono::milliseconds bound) {
+  const Clock::time_point deadline = Clock::now() + bound;
+  std::error_code error;
+  std::filesystem::create_directories(data_folder, error);
+  const std::filesystem::path folder =
+      error ? std::filesystem::path() : std::filesystem::canonical(data_folder, error);
+  if (error)
+    return std::unexpected(failure("cannot create the folder", data_folder, error.value()));
+  auto paths = instance_paths(folder, runtime_folder, identifier);
+  if (!paths) return std::unexpected(InstanceError{.text = std::move(paths.error())});
+  Descriptor lock(::open(paths->lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (lock.get() < 0) return std::unexpected(failure("cannot open", paths->lock, errno));
+  for (;;) {
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+      auto listening = listen_on(paths->socket);
+      if (!listening) return std::unexpected(std::move(listening.error()));
+      return InstanceLock(lock.release(), *listening);
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      return std::unexpected(failure("cannot lock", paths->lock, errno));
+    }
+    auto handed = hand_over(paths->socket, deadline);
+    if (!handed) return std::unexpected(std::move(handed.error()));
+    if (*handed) return HandedOver{};
+    if (Clock::now() >= deadline) {
+      return std::unexpected(InstanceError{.kind = InstanceError::Kind::not_answered});
+    }
+    std::this_thread::sleep_for(retry_pause);
+  }
+}
+
+}  // namespace vornake::platform

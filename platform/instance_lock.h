@@ -1,0 +1,65 @@
+// The one running instance without a session bus: a lock file in the application's data
+// folder decides which process runs (the first to take it, for as long as it lives), and a
+// Unix socket, named after the data folder in the user's runtime folder, carries a later
+// start's hand-over to it. Plain POSIX; the GTK backend uses it when GApplication finds no
+// session bus.
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/instance.h"
+
+namespace vornake::platform {
+
+struct InstancePaths {
+  // In the data folder itself: one lock per data folder, however the folder is reached.
+  std::filesystem::path lock;
+  // In a folder of the application's own in the runtime folder, which only its user may
+  // enter; its name is a hash of the data folder's path, so that it fits in a socket
+  // address.
+  std::filesystem::path socket;
+  friend bool operator==(const InstancePaths&, const InstancePaths&) = default;
+};
+
+// Where the lock and the socket of `data_folder` (absolute and canonical) are. Fails when the
+// socket's path does not fit in a socket address.
+std::expected<InstancePaths, std::string> instance_paths(
+    const std::filesystem::path& data_folder, const std::filesystem::path& runtime_folder,
+    std::string_view identifier);
+
+// The running instance's hold: the lock, and the socket where later starts hand over.
+class InstanceLock {
+ public:
+  InstanceLock(int lock_descriptor, int listening_socket)
+      : lock_(lock_descriptor), listening_(listening_socket) {}
+  InstanceLock(InstanceLock&& other) noexcept;
+  InstanceLock& operator=(InstanceLock&&) = delete;
+  ~InstanceLock();
+
+  // Readable when a later start waits for its hand-over to be taken.
+  int listening_socket() const { return listening_; }
+
+  // Takes the hand-over of one waiting start: runs `present`, then tells that start so. Call
+  // when the listening socket is readable.
+  void answer(const std::function<void()>& present) const;
+
+ private:
+  int lock_;
+  int listening_;
+};
+
+// Creates the data folder if need be, then takes its lock and listens on its socket, or, when
+// another process holds the lock, hands over to that one through the socket, waiting at most
+// `bound` for it to take the hand-over. A socket left behind by a process that ended without
+// removing it is replaced.
+std::expected<std::variant<InstanceLock, HandedOver>, InstanceError> claim_or_hand_over(
+    const std::filesystem::path& data_folder, const std::filesystem::path& runtime_folder,
+    std::string_view identifier, std::chrono::milliseconds bound);
+
+}  // namespace vornake::platform
