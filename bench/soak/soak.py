@@ -213,6 +213,8 @@ def main():
     with contextlib.ExitStack() as stack:
         workdir = pathlib.Path(stack.enter_context(tempfile.TemporaryDirectory(prefix="vornake-soak-")))
         desktop = stack.enter_context(harness.Desktop(workdir / "desktop"))
+        # The end-to-end tests serve on the same port; runs take turns.
+        stack.enter_context(harness.port_lock(port))
         server = stack.enter_context(harness.DemoServer(
             args.server.resolve(), port, workdir / "server.log",
             options=("--redirect-app", SOAK_PAGE)))
