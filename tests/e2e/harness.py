@@ -372,6 +372,41 @@ class SessionBus:
         self._stack.close()
 
 
+class AccessibilityBus:
+    """The accessibility bus of a desktop session, on the session bus whose environment is
+    `session` (a SessionBus's env): at-spi2-core's launcher, which starts the bus (a D-Bus
+    daemon of its own, with its socket in the `runtime` folder) and answers where it is; the bus
+    starts the registry, which lists the applications, when a client first asks for it."""
+
+    LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+    def __init__(self, session, runtime):
+        self.session = dict(session)
+        self.runtime = pathlib.Path(runtime)
+
+    def __enter__(self):
+        self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
+        env = {**self.session, "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+               "HOME": str(self.runtime), "XDG_RUNTIME_DIR": str(self.runtime)}
+        with contextlib.ExitStack() as stack:
+            stack.enter_context(process(
+                [self.LAUNCHER, "--launch-immediately"], env=env, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            self.address = wait_until(lambda: self._address(env),
+                                      "the accessibility bus to say where it is")
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+    @staticmethod
+    def _address(env):
+        out = run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                   "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env, check=False).strip()
+        return out if out.startswith("unix:") else None
+
+
 class PulseAudio:
     """A PulseAudio daemon of the test's own, in its own runtime folder, with a silent capture
     device (a null source), a real microphone for the web view, and a sink that plays nowhere
