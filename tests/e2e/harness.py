@@ -392,8 +392,7 @@ class AccessibilityBus:
             stack.enter_context(process(
                 [self.LAUNCHER, "--launch-immediately"], env=env, stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            self.address = wait_until(lambda: self._address(env),
-                                      "the accessibility bus to say where it is")
+            wait_until(lambda: self._address(env), "the accessibility bus to say where it is")
             self._stack = stack.pop_all()
         return self
 
