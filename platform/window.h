@@ -23,6 +23,7 @@ struct Monitor {
 // What a window reports. Each is called on the main thread; any may be empty.
 struct WindowEvents {
   std::function<void(PhysicalSize inner_size)> resized{};
+  // Only from a window that knows its position (Window::knows_position).
   std::function<void(PhysicalPosition outer_position)> moved{};
   // The user asked to close the window; it still exists while this runs.
   std::function<void()> close_requested{};
@@ -33,6 +34,11 @@ class Window {
   virtual ~Window() = default;
 
   virtual std::string_view label() const = 0;
+
+  // Whether the window shell can tell where the window is and place it. Where it cannot
+  // (Wayland: the compositor places every window and tells no client where), the window
+  // reports no moves and fails outer_position and set_outer_position.
+  virtual bool knows_position() const = 0;
 
   virtual std::expected<PhysicalSize, Error> inner_size() const = 0;
   virtual std::expected<PhysicalPosition, Error> outer_position() const = 0;

@@ -53,6 +53,13 @@ class RestoreGuard {
 
 bool has(std::uint32_t flags, std::uint32_t any_of) { return (flags & any_of) != 0; }
 
+// A window that cannot tell or take its position is restored and recorded without it: its
+// record keeps the position it held (0 in a new one, as for a window never moved), so that a
+// later run where windows can be placed finds the last place the window really had.
+std::uint32_t usable_flags(const Window& window, std::uint32_t flags) {
+  return window.knows_position() ? flags : flags & ~std::uint32_t{position_flag};
+}
+
 // A window never reports a negative size; should one come, it counts as zero.
 void set_size(Record& record, PhysicalSize size) {
   record.width = static_cast<std::uint32_t>(std::max(size.width, 0));
@@ -222,8 +229,9 @@ void Persistence::window_created(Window& window) {
   });
 }
 
-std::expected<void, Error> Persistence::restore(Window& window, std::uint32_t flags) {
+std::expected<void, Error> Persistence::restore(Window& window, std::uint32_t requested) {
   const std::string key = record_key(window);
+  const std::uint32_t flags = usable_flags(window, requested);
   const std::lock_guard guard_lock(shared_->restore_guard);
   const std::lock_guard cache_lock(shared_->cache_mutex);
   bool show = true;
@@ -271,7 +279,8 @@ StateCache Persistence::cache() const {
 }
 
 std::expected<void, Error> update_from_window(const Window& window, Record& record,
-                                              std::uint32_t flags) {
+                                              std::uint32_t requested) {
+  const std::uint32_t flags = usable_flags(window, requested);
   Status read;
   bool maximized = false;
   if (has(flags, size_flag | position_flag | maximized_flag)) {

@@ -53,7 +53,8 @@ class Persistence {
   void window_created(platform::Window& window);
 
   // Applies the window's saved record, or records its present state when nothing is saved;
-  // shows and focuses it when the record says visible. Holds the restore guard and the cache
+  // shows and focuses it when the record says visible. The position is neither applied nor
+  // read for a window that does not know it. Holds the restore guard and the cache
   // throughout. Fails with the first window operation that fails.
   std::expected<void, platform::Error> restore(platform::Window& window, std::uint32_t flags);
 
@@ -80,7 +81,8 @@ class Persistence {
   std::function<std::optional<Paths>()> resolve_;
 };
 
-// Copies the window's present state into `record`, as far as `flags` say.
+// Copies the window's present state into `record`, as far as `flags` say; the position only
+// from a window that knows it.
 std::expected<void, platform::Error> update_from_window(const platform::Window& window,
                                                         Record& record, std::uint32_t flags);
 

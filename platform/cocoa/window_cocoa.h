@@ -31,6 +31,8 @@ class WindowCocoa final : public platform::Window {
   WindowCocoa& operator=(const WindowCocoa&) = delete;
 
   std::string_view label() const override { return label_; }
+  // AppKit always knows where its windows are and places them where asked.
+  bool knows_position() const override { return true; }
 
   std::expected<PhysicalSize, Error> inner_size() const override;
   std::expected<PhysicalPosition, Error> outer_position() const override;

@@ -86,6 +86,10 @@ std::expected<std::unique_ptr<Application>, Error> create_application(
   // StartupWMClass: the instance name is the program name, set before GTK starts; the class
   // would otherwise be the program name capitalised.
   g_set_prgname(identity.identifier.c_str());
+  // X11 first, XWayland included, where windows can be placed and their place read; Wayland
+  // when there is no X display. A user's GDK_BACKEND still chooses between the two and their
+  // order, as for any GTK program; naming neither leaves no display to open.
+  gdk_set_allowed_backends("x11,wayland");
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected(Error{"cannot open display"});
   }

@@ -1,10 +1,13 @@
 #include "platform/gtk/frame.h"
 
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 
 #include "platform/gtk/quirks.h"
 
 namespace vornake::platform::gtk {
+
+bool display_knows_positions(GdkDisplay* display) { return !GDK_IS_WAYLAND_DISPLAY(display); }
 
 std::expected<PhysicalPosition, Error> frame_position(GtkWindow* window) {
   GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));

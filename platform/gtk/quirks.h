@@ -48,6 +48,12 @@
 //   (web_context.cpp). Goes when WebKitGTK falls back, or reports the failure, by itself.
 // - Xvfb and some X servers mark no monitor primary: the first monitor stands in
 //   (monitor.cpp). Permanent.
+// - GTK on Wayland can neither place a window nor say where it is: gtk_window_move does
+//   nothing, gtk_window_get_position gives back the asked position until the window is shown
+//   and the width of GTK's client-side shadow after, and configure events carry 0, 0. There a
+//   window says that it does not know its position (frame.cpp, window_gtk.cpp), and the
+//   application takes X11 whenever there is an X display (application_gtk.cpp). Permanent:
+//   Wayland leaves every window's place to the compositor.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -27,6 +27,8 @@ std::expected<PhysicalPosition, Error> centred_position(GtkWindow* window, Logic
   return centred_in(monitor->work_area, to_physical(inner_size, monitor->scale_factor));
 }
 
+Error position_unknown() { return Error{"the compositor does not say where windows are"}; }
+
 }  // namespace
 
 bool has_window_state(GtkWindow* window, GdkWindowState state) {
@@ -55,7 +57,8 @@ std::expected<std::unique_ptr<WindowGtk>, Error> WindowGtk::create(
   created->geometry_.min_height = to_gtk(window.min_inner_size.height);
   gtk_window_set_geometry_hints(native, nullptr, &created->geometry_, created->geometry_mask_);
   gtk_window_set_resizable(native, window.resizable);
-  if (window.centred) {
+  // Where positions are unknown, the compositor places the window.
+  if (window.centred && created->knows_position()) {
     const auto centred = centred_position(native, window.inner_size);
     if (!centred) {
       return std::unexpected(centred.error());
@@ -111,9 +114,16 @@ WindowGtk::~WindowGtk() {
 
 std::string_view WindowGtk::label() const { return label_; }
 
+// On Wayland gtk_window_move does nothing, and gtk_window_get_position gives back the asked
+// position until the window is shown and the width of its client-side shadow after.
+bool WindowGtk::knows_position() const {
+  return display_knows_positions(gtk_widget_get_display(GTK_WIDGET(window_.get())));
+}
+
 std::expected<PhysicalSize, Error> WindowGtk::inner_size() const { return current_inner_size(); }
 
 std::expected<PhysicalPosition, Error> WindowGtk::outer_position() const {
+  if (!knows_position()) return std::unexpected(position_unknown());
   return frame_position(window_.get());
 }
 
@@ -151,6 +161,7 @@ std::expected<void, Error> WindowGtk::set_decorations(bool decorated) {
 }
 
 std::expected<void, Error> WindowGtk::set_outer_position(PhysicalPosition position) {
+  if (!knows_position()) return std::unexpected(position_unknown());
   const double scale = scale_factor();
   if (!mapped_ && (geometry_mask_ & GDK_HINT_USER_POS) == 0) {
     // Before the first show, the position is a placement the window manager would otherwise
@@ -228,14 +239,15 @@ void WindowGtk::on_destroy(GtkWidget*, gpointer self) {
 
 // Every change of the window's size or place, by the window manager or the user, arrives as a
 // configure event. Its coordinates are the content's, not the frame's, so the geometry is read
-// from the window instead, and only a difference from what is known is reported.
+// from the window instead, and only a difference from what is known is reported. On Wayland
+// they are always 0, 0, and only the size is.
 gboolean WindowGtk::on_configure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto& window = *static_cast<WindowGtk*>(self);
   if (!window.mapped_) {
     return FALSE;
   }
   window.listeners_.resized(window.current_inner_size());
-  if (const auto position = frame_position(window.window_.get())) {
+  if (const auto position = window.outer_position()) {
     window.listeners_.moved(*position);
   }
   return FALSE;
@@ -249,7 +261,7 @@ gboolean WindowGtk::on_map(GtkWidget*, GdkEvent*, gpointer self) {
   if (!window.mapped_) {
     window.mapped_ = true;
     window.listeners_.know(window.current_inner_size());
-    window.listeners_.know(frame_position(window.window_.get()).value_or(PhysicalPosition{}));
+    window.listeners_.know(window.outer_position().value_or(PhysicalPosition{}));
   }
   return FALSE;
 }

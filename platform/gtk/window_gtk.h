@@ -51,6 +51,7 @@ class WindowGtk final : public platform::Window {
   WindowGtk& operator=(const WindowGtk&) = delete;
 
   std::string_view label() const override;
+  bool knows_position() const override;
 
   std::expected<PhysicalSize, Error> inner_size() const override;
   std::expected<PhysicalPosition, Error> outer_position() const override;

@@ -297,6 +297,56 @@ class Desktop:
         return Rect(*values)
 
 
+class Compositor:
+    """A Wayland session without a GPU or input devices: weston with its headless backend and
+    desktop shell, on a screen of SCREEN's size, its socket in a runtime folder of its own. With
+    `xwayland`, weston also serves X clients through XWayland, as Wayland sessions do. `env`
+    holds what a session gives its programs: the runtime folder and WAYLAND_DISPLAY, and
+    DISPLAY for XWayland."""
+
+    SOCKET = "wayland-vornake"
+
+    def __init__(self, workdir, xwayland=False):
+        self.workdir = pathlib.Path(workdir)
+        self.xwayland = xwayland
+        self.runtime = self.workdir / "runtime"
+        self.env = {}
+
+    def __enter__(self):
+        self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
+        log_path = self.workdir / "weston.log"
+        with contextlib.ExitStack() as stack:
+            log = stack.enter_context(open(log_path, "wb"))
+            weston = stack.enter_context(process(
+                ["weston", "--no-config", "--backend=headless-backend.so", f"--socket={self.SOCKET}",
+                 "--idle-time=0", f"--width={SCREEN[0]}", f"--height={SCREEN[1]}",
+                 *(["--xwayland"] if self.xwayland else [])],
+                env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(self.workdir),
+                     "XDG_RUNTIME_DIR": str(self.runtime)},
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log))
+
+            def listening():
+                if weston.poll() is not None:
+                    raise AssertionError(f"weston ended with status {weston.returncode}: "
+                                         f"{log_path.read_text(errors='replace')}")
+                return (self.runtime / self.SOCKET).exists()
+            wait_until(listening, "weston to listen")
+            self.env = {"XDG_RUNTIME_DIR": str(self.runtime), "WAYLAND_DISPLAY": self.SOCKET}
+            if self.xwayland:
+                # XWayland starts when its first client connects; weston picks a free display
+                # number and says which.
+                found = wait_until(
+                    lambda: re.search(r"xserver listening on display (:\d+)",
+                                      log_path.read_text(errors="replace")),
+                    "weston to open an X display for XWayland")
+                self.env["DISPLAY"] = found.group(1)
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+
 class DemoServer:
     """tests/demo/server.py on 127.0.0.1:port, logging to a file that the waits read. Its
     standard error goes where `stderr` says (as for subprocess), by default the caller's;
@@ -407,29 +457,46 @@ class AccessibilityBus:
 
 
 class PulseAudio:
-    """A PulseAudio daemon of the test's own, in its own runtime folder, with a silent capture
-    device (a null source), a real microphone for the web view, and a sink that plays nowhere
-    (WebKit's audio output waits for a device to play to). `env` points a client at it."""
+    """A PulseAudio daemon of the test's own, in its own runtime folder, with a virtual capture
+    device, a real microphone for the web view, and a sink that plays nowhere (WebKit's audio
+    output waits for a device to play to). The microphone is silent (a null source) or, with
+    `tone`, plays a quiet steady tone (a sine source turned down), which a level meter shows.
+    `env` points a client at it."""
 
-    def __init__(self, runtime):
+    # The tone's pitch, and its source's volume as pactl reads it: about a quarter of full scale.
+    TONE_HZ = 440
+    TONE_VOLUME = "60%"
+
+    def __init__(self, runtime, tone=False):
         self.runtime = pathlib.Path(runtime)
+        self.tone = tone
         self.env = {}
 
     def __enter__(self):
         self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
         self._daemon_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                             "HOME": str(self.runtime), "XDG_RUNTIME_DIR": str(self.runtime)}
+        source = (f"module-sine-source source_name=virtmic frequency={self.TONE_HZ}" if self.tone
+                  else "module-null-source source_name=virtmic")
         run(["pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
-             "--load=module-native-protocol-unix",
-             "--load=module-null-source source_name=virtmic",
+             "--load=module-native-protocol-unix", f"--load={source}",
              "--load=module-null-sink sink_name=virtspeaker"], self._daemon_env)
         socket = self.runtime / "pulse" / "native"
         wait_until(socket.exists, "the PulseAudio daemon to listen")
         self.env = {"PULSE_SERVER": f"unix:{socket}"}
+        if self.tone:
+            run(["pactl", "set-source-volume", "virtmic", self.TONE_VOLUME],
+                {**self._daemon_env, **self.env})
         return self
 
     def __exit__(self, *exc):
         run(["pulseaudio", "--kill"], self._daemon_env, check=False)
+
+
+def sound_server_reachable(env):
+    """Whether a PulseAudio (or PipeWire's PulseAudio) server answers a client in `env`."""
+    return subprocess.run(["pactl", "info"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=DEADLINE).returncode == 0
 
 
 class LaunchLog:
@@ -590,8 +657,8 @@ class Window:
 
     def frame(self):
         """The whole window including its decoration, computed from the content area and the
-        frame extents."""
-        client, extents = self.client(), self.frame_extents()
+        frame extents; the content area when the window manager gives none."""
+        client, extents = self.client(), self.frame_extents() or Margins()
         return Rect(client.x - extents.left, client.y - extents.top,
                     client.width + extents.left + extents.right,
                     client.height + extents.top + extents.bottom)
@@ -620,6 +687,14 @@ class Window:
         shot = self.screenshot(path, Rect(client.x + rect.x, client.y + rect.y,
                                           rect.width, rect.height))
         return Image.read(shot, self.env)
+
+    def content_screenshot(self, path):
+        """Saves the content area to a PNG as the window itself holds it, not as the screen
+        shows it: XWayland's root window holds no picture to crop."""
+        path = pathlib.Path(path)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        run(["import", "-window", self.id, str(path)], self.env)
+        return path
 
     def pixel(self, x, y, scratch):
         """The colour the screen shows at (x, y) of the content area, as (r, g, b)."""
@@ -751,8 +826,10 @@ class Shell:
         """The ids of the shell's windows besides `main` (a Window), such as its dialogs."""
         return [i for i in self.windows() if i != main.id]
 
-    def window(self):
-        """The shell's window, once it is on the screen with its decoration."""
+    def window(self, framed=True):
+        """The shell's window, once it is on the screen, and with `framed` once the window
+        manager has said what decoration it put around it (_NET_FRAME_EXTENTS; weston's X
+        window manager, for one, never does)."""
         def shown():
             if not self.running():
                 raise AssertionError(f"the shell ended with status {self.process.returncode} "
@@ -761,7 +838,8 @@ class Shell:
             if len(ids) > 1:
                 raise AssertionError(f"the shell shows {len(ids)} windows, not one")
             window = Window(ids[0], self.env) if ids else None
-            return window if window and window.viewable() and window.frame_extents() else None
+            return window if window and window.viewable() and (
+                window.frame_extents() or not framed) else None
         return wait_until(shown, "the shell's window to be shown")
 
     def signal(self, sig):
@@ -813,6 +891,8 @@ class ShellTestCase(unittest.TestCase):
     SERVER_OPTIONS = ()
     # Whether setUp starts the demo server; a test that does not calls start_server itself.
     START_SERVER = True
+    # Whether setUp starts the desktop; a test without one gives the shell a display itself.
+    START_DESKTOP = True
 
     def setUp(self):
         self.config = CONFIG
@@ -822,8 +902,10 @@ class ShellTestCase(unittest.TestCase):
         stack = contextlib.ExitStack()
         self.addCleanup(stack.close)
         self.workdir = pathlib.Path(stack.enter_context(tempfile.TemporaryDirectory(prefix="vornake-e2e-")))
-        self.desktop = stack.enter_context(
-            Desktop(self.workdir / "desktop", self.MARGINS, self.ALT_CLICK_TO_WINDOWS))
+        self.desktop = None
+        if self.START_DESKTOP:
+            self.desktop = stack.enter_context(
+                Desktop(self.workdir / "desktop", self.MARGINS, self.ALT_CLICK_TO_WINDOWS))
         stack.enter_context(port_lock(self.config.port))
         self._stack = stack
         self.runs = 0
@@ -850,7 +932,7 @@ class ShellTestCase(unittest.TestCase):
         logs = self.artifacts / f"shell-{self.runs}"
         launches = LaunchLog(logs / "launches.jsonl", logs / "launch-endings.jsonl")
         env = {
-            **self.desktop.env,
+            **(self.desktop.env if self.desktop else {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}),
             **profile.env(),
             "LANG": "C.UTF-8",
             # No accessibility bus here; without this GTK warns about it on standard error.

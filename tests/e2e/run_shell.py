@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Runs a built shell for a person to use (scripts/run): on the current X display when it
 answers, otherwise on a virtual one (Xvfb with openbox), with a session bus of its own when
-there is none, and with the demo web app's server when given one. Once the app page has loaded it saves a screenshot of the window. Runs until the
-shell ends or Ctrl-C, then stops the shell, the server and the display, in that order."""
+there is none, with a microphone (a sound server of its own, playing a quiet tone, when none
+answers), and with the demo web app's server when given one. Once the app page has loaded it
+saves a screenshot of the window. Runs until the shell ends or Ctrl-C, then stops the shell,
+the server, the sound server and the display, in that order."""
 
 import argparse
 import contextlib
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -43,15 +46,30 @@ def main():
             # As a desktop session has: GTK's file chooser keeps its settings through it, and
             # WebKit's media capture looks for it.
             env.update(stack.enter_context(harness.SessionBus()).env)
+        # A person's own sound server is used as it is; without one, the voice room would find
+        # no microphone, so the run gets a sound server whose microphone plays a quiet tone.
+        if not harness.sound_server_reachable(env):
+            if shutil.which("pulseaudio"):
+                env.update(stack.enter_context(harness.PulseAudio(workdir / "pulse", tone=True)).env)
+                print("run: no sound server answered; started one whose microphone plays a quiet "
+                      "tone", flush=True)
+            else:
+                print("run: no sound server answered; the voice room will find no microphone",
+                      flush=True)
         server = None
         if args.server:
             server = stack.enter_context(harness.DemoServer(args.server, args.port, workdir / "server.log"))
             print(f"run: demo web app at {server.url}/app", flush=True)
         shell = stack.enter_context(harness.Shell(args.shell, env, stdio="inherit"))
-        window = shell.window()
+        # Not every window manager says what decoration it put around the window.
+        window = shell.window(framed=False)
         if server:
             server.wait_for_report("painted", "the app page to load and be drawn")
-            window.screenshot(args.screenshot)
+            try:
+                window.screenshot(args.screenshot)
+            except AssertionError:
+                # In a Wayland session, XWayland's root window holds no picture to crop.
+                window.content_screenshot(args.screenshot)
             print(f"run: the app has loaded; screenshot of the window: {args.screenshot}", flush=True)
         print("run: the shell is running; Ctrl-C stops it", flush=True)
         try:

@@ -15,6 +15,8 @@ std::string to_text(bool value) { return value ? "true" : "false"; }
 
 Error failure(std::string_view name) { return Error{std::string(name) + " failed"}; }
 
+const Error position_unknown{"the window's position is unknown"};
+
 }  // namespace
 
 MemoryWindow::MemoryWindow(std::string label) : label_(std::move(label)) {}
@@ -47,6 +49,7 @@ std::expected<PhysicalSize, Error> MemoryWindow::inner_size() const {
   return answer("inner_size", state.inner_size);
 }
 std::expected<PhysicalPosition, Error> MemoryWindow::outer_position() const {
+  if (!state.knows_position) return std::unexpected(position_unknown);
   return answer("outer_position", state.outer_position);
 }
 std::expected<bool, Error> MemoryWindow::is_maximized() const {
@@ -87,6 +90,7 @@ std::expected<void, Error> MemoryWindow::set_decorations(bool decorated) {
 
 // Like a real window, it reports the move an operation made.
 std::expected<void, Error> MemoryWindow::set_outer_position(PhysicalPosition position) {
+  if (!state.knows_position) return std::unexpected(position_unknown);
   return operate(
       "set_outer_position",
       "set_outer_position(" + std::to_string(position.x) + "," + std::to_string(position.y) + ")",
@@ -126,6 +130,7 @@ void MemoryWindow::listen(platform::WindowEvents events) {
 }
 
 void MemoryWindow::report_moved() {
+  if (!state.knows_position) return;
   for (const auto& events : listeners_) {
     if (events.moved) events.moved(state.outer_position);
   }

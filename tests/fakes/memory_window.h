@@ -26,6 +26,9 @@ class MemoryWindow final : public platform::Window {
     bool decorated = true;
     bool resizable = true;
     bool fullscreen = false;
+    // False: like a window on Wayland, it fails outer_position and set_outer_position and
+    // reports no moves.
+    bool knows_position = true;
     std::vector<platform::Monitor> monitors{{{{0, 0}, {1920, 1080}}}};
   };
 
@@ -51,6 +54,7 @@ class MemoryWindow final : public platform::Window {
   void user_requests_close();
 
   std::string_view label() const override { return label_; }
+  bool knows_position() const override { return state.knows_position; }
   std::expected<platform::PhysicalSize, platform::Error> inner_size() const override;
   std::expected<platform::PhysicalPosition, platform::Error> outer_position() const override;
   std::expected<bool, platform::Error> is_maximized() const override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,23 +177,29 @@ TEST(UpdateFromWindow, AFailedQueryEndsTheUpdateAndKeepsWhatCameBefore) {
 
 // --- Restore ------------------------------------------------------------------------------------
 
+// A window that does not know its position records none: the position of a record of
+// which nothing is known.
 TEST(Restore, FirstRunRecordsThePresentStateThenShowsAndFocuses) {
-  auto persistence = in_memory({});
-  MemoryWindow window("main");
-  window.state.visible = false;
-  window.state.fullscreen = true;
-  persistence.window_created(window);
-  EXPECT_EQ(window.operations(), (Operations{"show", "set_focus"}));
-  EXPECT_EQ(persistence.cache(), (StateCache{{"main", Record{.width = 800,
-                                                             .height = 600,
-                                                             .x = 100,
-                                                             .y = 50,
-                                                             .prev_x = 0,
-                                                             .prev_y = 0,
-                                                             .maximized = false,
-                                                             .visible = false,
-                                                             .decorated = true,
-                                                             .fullscreen = true}}}));
+  for (const bool knows_position : {true, false}) {
+    auto persistence = in_memory({});
+    MemoryWindow window("main");
+    window.state.visible = false;
+    window.state.fullscreen = true;
+    window.state.knows_position = knows_position;
+    persistence.window_created(window);
+    EXPECT_EQ(window.operations(), (Operations{"show", "set_focus"})) << knows_position;
+    EXPECT_EQ(persistence.cache(), (StateCache{{"main", Record{.width = 800,
+                                                               .height = 600,
+                                                               .x = knows_position ? 100 : 0,
+                                                               .y = knows_position ? 50 : 0,
+                                                               .prev_x = 0,
+                                                               .prev_y = 0,
+                                                               .maximized = false,
+                                                               .visible = false,
+                                                               .decorated = true,
+                                                               .fullscreen = true}}}))
+        << knows_position;
+  }
 }
 
 TEST(Restore, ADefaultRecordCountsAsNothingSaved) {
@@ -360,6 +367,38 @@ TEST(Restore, TheWindowCreatedHookDropsARestoreErrorAndStillTracks) {
   EXPECT_EQ(persistence.cache(), (StateCache{{"main", Record{}}}));
   window.user_moves_to({300, 200});
   EXPECT_EQ(persistence.cache().at("main"), with_geometry({}, 300, 200, 0, 0));
+}
+
+// --- A window that does not know its position ----------------------------------------------
+
+TEST(WithoutPosition, RestoreAppliesEverythingButThePosition) {
+  Record maximized = saved;
+  maximized.maximized = true;
+  maximized.fullscreen = true;
+  struct Case {
+    const char* name;
+    Record record;
+    Operations expected;
+  };
+  const Case cases[] = {
+      {"normal",
+       saved,
+       {"set_decorations(true)", "set_inner_size(1000x700)", "set_fullscreen(false)", "show",
+        "set_focus"}},
+      {"maximized and in full screen",
+       maximized,
+       {"set_decorations(true)", "set_inner_size(1000x700)", "maximize", "set_fullscreen(true)",
+        "show", "set_focus"}},
+  };
+  for (const auto& c : cases) {
+    auto persistence = in_memory({{"main", c.record}});
+    MemoryWindow window("main");
+    window.state.knows_position = false;
+    window.fail("monitors");  // nothing to place, so no monitor to test
+    ASSERT_TRUE(persistence.restore(window, all_state_flags)) << c.name;
+    EXPECT_EQ(window.operations(), c.expected) << c.name;
+    EXPECT_EQ(persistence.cache().at("main"), c.record) << c.name;
+  }
 }
 
 // --- Which windows are restored and tracked ----------------------------------------------------
@@ -743,6 +782,49 @@ TEST_F(SaveAll, AFailedStoreIsTheResult) {
   ASSERT_FALSE(saved_all);
   EXPECT_FALSE(saved_all.error().empty());
   EXPECT_EQ(persistence.cache().at("main"), saved);
+}
+
+// What a run that cannot place windows writes keeps the position of the run before it, and
+// the next run that can place windows puts the window back there.
+TEST_F(SaveAll, WithoutPositionTheRecordKeepsItsPositionForTheNextRunThatHasOne) {
+  struct Case {
+    const char* name;
+    MemoryWindow::State at_exit;
+    Record written;
+  };
+  Record resized = with_geometry(saved, saved.x, saved.y, 1300, 900);
+  resized.fullscreen = true;
+  Record maximized = saved;
+  maximized.maximized = true;
+  const Case cases[] = {
+      {"resized, in full screen",
+       {.inner_size = {1300, 900}, .fullscreen = true, .knows_position = false},
+       resized},
+      {"maximized",
+       {.inner_size = {1900, 1000}, .maximized = true, .knows_position = false},
+       maximized},
+  };
+  for (const auto& c : cases) {
+    auto persistence = writing_persistence({{"main", saved}});
+    MemoryWindow window("main");
+    window.state.knows_position = false;
+    persistence.window_created(window);
+    window.state = c.at_exit;
+    window.user_resizes_to(c.at_exit.inner_size);
+    window.user_moves_to({640, 480});
+    platform::Window* const open[] = {&window};
+    persistence.on_exit(open);
+    const auto written_cache = written();
+    ASSERT_EQ(written_cache, (StateCache{{"main", c.written}})) << c.name;
+
+    auto next = in_memory(*written_cache);
+    MemoryWindow placed("main");
+    ASSERT_TRUE(next.restore(placed, all_state_flags)) << c.name;
+    const Operations& done = placed.operations();
+    const std::string back =
+        c.written.maximized ? "set_outer_position(40,30)" : "set_outer_position(200,150)";
+    EXPECT_NE(std::ranges::find(done, back), done.end()) << c.name;
+  }
 }
 
 }  // namespace

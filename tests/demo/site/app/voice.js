@@ -68,10 +68,24 @@ function leave() {
   leaveButton.disabled = true;
 }
 
+// Why joining failed, for a person: a refusal, no microphone at all (a session without a sound
+// device, which the engine may report as NotFoundError or OverconstrainedError), or another fault.
+async function joinFailureText(error) {
+  if (error.name === "NotAllowedError" || error.name === "SecurityError") {
+    return `The microphone was refused: ${error.name}.`;
+  }
+  const devices = await navigator.mediaDevices.enumerateDevices();
+  if (!devices.some((device) => device.kind === "audioinput")) return "No microphone found.";
+  return `The microphone could not be started: ${error.name}.`;
+}
+
+async function showJoinFailure(error) {
+  statusText.textContent = await joinFailureText(error);
+  return statusText.textContent;
+}
+
 joinButton.addEventListener("click", () => {
-  join().catch((error) => {
-    statusText.textContent = `The microphone was refused: ${error.name}.`;
-  });
+  join().catch(showJoinFailure);
 });
 leaveButton.addEventListener("click", leave);
 
@@ -102,12 +116,14 @@ runChecksOnKeys({
       try {
         await join();
       } catch (error) {
-        return { error: error.name, message: error.message };
+        return { error: error.name, message: error.message, status: await showJoinFailure(error) };
       }
     }
     await framesMeasured(10);
     const [track] = room.stream.getAudioTracks();
-    return { kind: track.kind, state: track.readyState, metered: room.frames >= 10 };
+    return {
+      kind: track.kind, state: track.readyState, metered: room.frames >= 10, level: room.level,
+    };
   },
   "microphone": () => ask({ audio: true }),
   "camera": () => ask({ video: true }),
