@@ -10,7 +10,7 @@
 namespace vornake::platform {
 
 // What the spell checker falls back to when the locale names no language it has a dictionary
-// for: American English, the dictionary desktops install first.
+// for: American English, whose dictionary Debian's enchant library depends on first.
 inline constexpr std::string_view fallback_spelling_language = "en_US";
 
 // The spell checking languages for the locale names `names`, most wanted first, as GLib's
