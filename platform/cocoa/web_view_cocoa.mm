@@ -13,6 +13,8 @@ namespace vornake::platform::cocoa {
 
 namespace {
 
+// Spell checking while typing needs nothing here: WKWebView checks editable content by itself,
+// with NSSpellChecker in the languages chosen in the system's keyboard settings.
 WKWebViewConfiguration* make_configuration(const WebViewSettings& settings) {
   WKWebViewConfiguration* configuration = [[WKWebViewConfiguration alloc] init];
   // The default persistent store: cookies, local storage and caches survive a restart.

@@ -8,6 +8,7 @@
 
 #include "platform/gtk/custom_scheme_gtk.h"
 #include "platform/gtk/owned_data.h"
+#include "platform/gtk/spell_checking.h"
 #include "support/message.h"
 #include "support/replace_all.h"
 #include "support/standard_error.h"
@@ -125,6 +126,7 @@ std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationS
       webkit_website_data_manager_get_cookie_manager(data_manager.get()),
       (data / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   enable_sandbox(context.get());
+  enable_spell_checking(context.get());
   register_schemes(context.get(), std::move(settings.schemes));
   install_download_handler(context.get(), std::move(settings.download));
   return context;

@@ -1,6 +1,6 @@
 // The one web context of the application: persistent website data in the user's XDG
-// folders, web processes in WebKit's bubblewrap sandbox where bubblewrap can run, the custom
-// schemes, and the download handler.
+// folders, web processes in WebKit's bubblewrap sandbox where bubblewrap can run, spell
+// checking in the locale's languages, the custom schemes, and the download handler.
 #pragma once
 
 #include <webkit2/webkit2.h>

@@ -422,6 +422,40 @@ class SessionBus:
         self._stack.close()
 
 
+class AccessibilityBus:
+    """The accessibility bus of a desktop session, on the session bus whose environment is
+    `session` (a SessionBus's env): at-spi2-core's launcher, which starts the bus (a D-Bus
+    daemon of its own, with its socket in the `runtime` folder) and answers where it is; the bus
+    starts the registry, which lists the applications, when a client first asks for it."""
+
+    LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+    def __init__(self, session, runtime):
+        self.session = dict(session)
+        self.runtime = pathlib.Path(runtime)
+
+    def __enter__(self):
+        self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
+        env = {**self.session, "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+               "HOME": str(self.runtime), "XDG_RUNTIME_DIR": str(self.runtime)}
+        with contextlib.ExitStack() as stack:
+            stack.enter_context(process(
+                [self.LAUNCHER, "--launch-immediately"], env=env, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            wait_until(lambda: self._address(env), "the accessibility bus to say where it is")
+            self._stack = stack.pop_all()
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+
+    @staticmethod
+    def _address(env):
+        out = run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                   "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env, check=False).strip()
+        return out if out.startswith("unix:") else None
+
+
 class PulseAudio:
     """A PulseAudio daemon of the test's own, in its own runtime folder, with a virtual capture
     device, a real microphone for the web view, and a sink that plays nowhere (WebKit's audio
@@ -566,6 +600,30 @@ class Profile:
         }
 
 
+@dataclasses.dataclass(frozen=True)
+class Image:
+    """A picture's pixels, row after row, three bytes (red, green, blue) each."""
+    width: int
+    height: int
+    rgb: bytes
+
+    @staticmethod
+    def read(path, env):
+        size = run(["identify", "-format", "%w %h", str(path)], env).split()
+        data = subprocess.run(["convert", str(path), "-depth", "8", "rgb:-"], env=env,
+                              capture_output=True, timeout=DEADLINE, check=True).stdout
+        return Image(int(size[0]), int(size[1]), data)
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.rgb[at:at + 3])
+
+    def columns(self, wanted):
+        """The x of every column with at least one pixel for which wanted((r, g, b)) holds."""
+        return [x for x in range(self.width)
+                if any(wanted(self.pixel(x, y)) for y in range(self.height))]
+
+
 class Window:
     """A top-level X window, seen from outside as a user and the window manager see it."""
 
@@ -623,6 +681,13 @@ class Window:
             self.env)
         return path
 
+    def pixels(self, path, rect):
+        """A screenshot of `rect` of the content area, saved to `path`, as an Image."""
+        client = self.client()
+        shot = self.screenshot(path, Rect(client.x + rect.x, client.y + rect.y,
+                                          rect.width, rect.height))
+        return Image.read(shot, self.env)
+
     def content_screenshot(self, path):
         """Saves the content area to a PNG as the window itself holds it, not as the screen
         shows it: XWayland's root window holds no picture to crop."""
@@ -642,6 +707,10 @@ class Window:
     def press(self, key):
         """Types a key as a user would, into whichever window has the keyboard focus."""
         run(["xdotool", "key", "--clearmodifiers", key], self.env)
+
+    def type(self, text):
+        """Types text as a user would, key after key, into whichever window has the focus."""
+        run(["xdotool", "type", "--clearmodifiers", text], self.env)
 
     def hold(self, key):
         """Presses a key and keeps it down (until release), as a user holding Alt does."""
@@ -855,9 +924,9 @@ class ShellTestCase(unittest.TestCase):
     def start_shell(self, profile=None, stdio="files", launch_status=0, launch_delay=0,
                     env=None, wrapper=()):
         """Starts the shell (ended when the test ends, if it is still running), with `env` added
-        to its environment, through `wrapper` (see Shell). Its launcher records each run in the
-        shell's LaunchLog, kept with the shell's output, and ends, `launch_delay` seconds after
-        it starts, with `launch_status`."""
+        to its environment (a value of None takes the variable away), through `wrapper` (see
+        Shell). Its launcher records each run in the shell's LaunchLog, kept with the shell's
+        output, and ends, `launch_delay` seconds after it starts, with `launch_status`."""
         self.runs += 1
         profile = profile or self.new_profile()
         logs = self.artifacts / f"shell-{self.runs}"
@@ -882,6 +951,7 @@ class ShellTestCase(unittest.TestCase):
             "VORNAKE_TEST_LAUNCH_END_LOG": str(launches.endings_path),
             **(env or {}),
         }
+        env = {name: value for name, value in env.items() if value is not None}
         logs.mkdir(parents=True, exist_ok=True)
         shell = Shell(self.config.shell, env, logs, stdio, launches, wrapper)
         return self._stack.enter_context(shell)

@@ -32,6 +32,12 @@ function startSession() {
   return { cookie, storage, kept, cookies: document.cookie };
 }
 
+// Where an element is in the view, in CSS pixels, so that a test can click or photograph it.
+function placeOf(element) {
+  const { x, y, width, height } = element.getBoundingClientRect();
+  return { x, y, width, height };
+}
+
 const cookiesAtLoad = document.cookie;
 const storageAtLoad = localStorage.getItem(DEVICE_KEY);
 
@@ -44,6 +50,7 @@ window.addEventListener("load", () => {
     innerWidth,
     innerHeight,
     devicePixelRatio,
+    messageBox: placeOf(document.getElementById("message")),
   });
   report("session", startSession());
   afterNextPaint(() => {
