@@ -52,16 +52,23 @@ def cpu_seconds(pid):
 
 
 def context_switches(pid):
-    """The context switches of every thread of a process so far, voluntary or not."""
-    total = 0
+    """{thread id: its context switches so far, voluntary or not} for every thread of a
+    process."""
+    switches = {}
     for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
         try:
             status = (task / "status").read_text()
         except OSError:  # the thread ended meanwhile
             continue
-        total += sum(int(line.split()[1]) for line in status.splitlines()
-                     if line.split(":")[0].endswith("ctxt_switches"))
-    return total
+        switches[task.name] = sum(int(line.split()[1]) for line in status.splitlines()
+                                  if line.split(":")[0].endswith("ctxt_switches"))
+    return switches
+
+
+def switches_since(before, after):
+    """The context switches between two readings: those of a thread that has ended since the
+    first are not known, and a thread that started since counts from 0."""
+    return sum(count - before.get(thread, 0) for thread, count in after.items())
 
 
 class Soak:
@@ -186,7 +193,7 @@ class Soak:
         self.check_running()
         wall = time.monotonic() - start
         return ((cpu_seconds(self.shell.pid) - cpu) / wall,
-                (context_switches(self.shell.pid) - switches) / wall)
+                switches_since(switches, context_switches(self.shell.pid)) / wall)
 
 
 def parse_args():
