@@ -11,8 +11,8 @@ Prints:
   minute, so that a memory that keeps growing shows;
 - how many times each step ran, and every line the shell wrote on standard error;
 - over the quiet phase: the shell's own CPU time (all its threads) as a share of the wall time,
-  and how often its threads woke (context switches per second; a timer waking the shell every
-  second would add at least 1).
+  and how often its threads woke (context switches per second, in all and by thread name; a
+  timer waking the shell every second would add at least 1).
 Exits 0, or 1 when the shell ends, a step does not finish, or the shell wrote an error line."""
 
 import argparse
@@ -52,23 +52,28 @@ def cpu_seconds(pid):
 
 
 def context_switches(pid):
-    """{thread id: its context switches so far, voluntary or not} for every thread of a
-    process."""
+    """{thread id: (its name, its context switches so far, voluntary or not)} for every thread
+    of a process."""
     switches = {}
     for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
         try:
             status = (task / "status").read_text()
+            name = (task / "comm").read_text().strip()
         except OSError:  # the thread ended meanwhile
             continue
-        switches[task.name] = sum(int(line.split()[1]) for line in status.splitlines()
-                                  if line.split(":")[0].endswith("ctxt_switches"))
+        switches[task.name] = (name, sum(int(line.split()[1]) for line in status.splitlines()
+                                         if line.split(":")[0].endswith("ctxt_switches")))
     return switches
 
 
 def switches_since(before, after):
-    """The context switches between two readings: those of a thread that has ended since the
-    first are not known, and a thread that started since counts from 0."""
-    return sum(count - before.get(thread, 0) for thread, count in after.items())
+    """{thread name: context switches} between two readings, for the threads that switched:
+    those of a thread that has ended since the first are not known, and a thread that started
+    since counts from 0."""
+    by_name = collections.Counter()
+    for thread, (name, count) in after.items():
+        by_name[name] += count - before.get(thread, (name, 0))[1]
+    return {name: count for name, count in by_name.most_common() if count}
 
 
 class Soak:
@@ -186,14 +191,16 @@ class Soak:
         self.read_memory("end of the busy phase")
 
     def quiet(self):
-        """The quiet phase: (CPU share, context switches per second) of the shell."""
+        """The quiet phase: the shell's CPU share, and its context switches per second by
+        thread name."""
         cpu, switches, start = (cpu_seconds(self.shell.pid), context_switches(self.shell.pid),
                                 time.monotonic())
         time.sleep(self.args.quiet_minutes * 60)
         self.check_running()
         wall = time.monotonic() - start
+        by_thread = switches_since(switches, context_switches(self.shell.pid))
         return ((cpu_seconds(self.shell.pid) - cpu) / wall,
-                switches_since(switches, context_switches(self.shell.pid)) / wall)
+                {name: count / wall for name, count in by_thread.items()})
 
 
 def parse_args():
@@ -248,7 +255,8 @@ def main():
         print(f"soak: PSS shell {mib(first[1]):.1f} -> {mib(last[1]):.1f} MiB, "
               f"web process {mib(first[2]):.1f} -> {mib(last[2]):.1f} MiB")
         print(f"soak: quiet phase: shell CPU {cpu_share * 100:.3f} %, "
-              f"{wakeups:.2f} context switches/s")
+              f"{sum(wakeups.values()):.2f} context switches/s (",
+              ", ".join(f"{name} {rate:.2f}" for name, rate in wakeups.items()), ")", sep="")
         print(f"soak: standard error: {len(errors)} lines", *errors, sep="\n  ")
         return 1 if errors else 0
 
