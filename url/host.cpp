@@ -13,18 +13,15 @@ namespace vornake::url {
 
 namespace {
 
-bool is_forbidden_host_code_point(char c) {
-  constexpr std::string_view forbidden("\0\t\n\r #/:<>?@[\\]^|", 17);
-  return forbidden.contains(c);
-}
-
-bool is_forbidden_domain_code_point(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return is_forbidden_host_code_point(c) || byte < 0x20 || byte == '%' || byte == 0x7F;
-}
+constexpr ByteSet forbidden_host_code_points(std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17));
+constexpr ByteSet forbidden_domain_code_points =
+    forbidden_host_code_points.with("%\x7F").with_range(0x00, 0x1F);
 
 bool is_ascii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  // Without an early exit, so that the compiler can test many bytes at once.
+  unsigned char all_bits = 0;
+  for (char c : text) all_bits |= static_cast<unsigned char>(c);
+  return all_bits < 0x80;
 }
 
 // The URL Standard's domain parser with beStrict false. An ASCII domain is only lowercased,
@@ -46,7 +43,8 @@ std::expected<void, ParseError> append_ascii_domain(std::string& out, std::strin
 
   const std::string_view result = std::string_view(out).substr(begin);
   if (result.empty()) return std::unexpected(ParseError::invalid_international_domain_name);
-  if (std::ranges::any_of(result, is_forbidden_domain_code_point)) {
+  if (std::ranges::any_of(result,
+                          [](char c) { return forbidden_domain_code_points.contains(c); })) {
     out.resize(begin);
     return std::unexpected(ParseError::invalid_domain_character);
   }
@@ -80,7 +78,7 @@ std::expected<HostKind, ParseError> append_domain_or_ipv4(std::string& out,
 
 // A non-special URL's host: kept as written, with C0 controls and non-ASCII percent-encoded.
 std::expected<HostKind, ParseError> append_opaque_host(std::string& out, std::string_view input) {
-  if (std::ranges::any_of(input, is_forbidden_host_code_point)) {
+  if (std::ranges::any_of(input, [](char c) { return forbidden_host_code_points.contains(c); })) {
     return std::unexpected(ParseError::invalid_host_character);
   }
   append_percent_encoded(out, input, c0_control_set);

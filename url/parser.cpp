@@ -62,11 +62,31 @@ bool starts_with_windows_drive_letter(std::string_view text) {
   return third == '/' || third == '\\' || third == '?' || third == '#';
 }
 
+// The runs of input that the path, query and opaque path states copy: a path segment ends at
+// "/" (also at "\" in a special URL) and, except in the pathname setter, at "?" and "#"; a
+// query ends at "#"; an opaque path at "?" or "#".
+constexpr PercentEncodeSet path_segment_run = path_set.ending_at("/?#");
+constexpr PercentEncodeSet special_path_segment_run = path_set.ending_at("/\\?#");
+constexpr PercentEncodeSet setter_path_segment_run = path_set.ending_at("/");
+constexpr PercentEncodeSet special_setter_path_segment_run = path_set.ending_at("/\\");
+constexpr PercentEncodeSet query_run = query_set.ending_at("#");
+constexpr PercentEncodeSet special_query_run = special_query_set.ending_at("#");
+constexpr PercentEncodeSet opaque_path_run = c0_control_set.ending_at("?#");
+
+// The bytes at which the authority and host states stop to look: the authority's end ("/",
+// "?", "#", and "\\" in a special URL) and, for the authority, "@", for the host, ":" and
+// the brackets of an IPv6 address.
+constexpr ByteSet authority_delimiters("/?#@");
+constexpr ByteSet special_authority_delimiters = authority_delimiters.with("\\");
+constexpr ByteSet host_delimiters("/?#:[]");
+constexpr ByteSet special_host_delimiters = host_delimiters.with("\\");
+
 // The input with every ASCII tab or newline removed; a copy is made only when needed.
 class WithoutTabsAndNewlines {
  public:
   explicit WithoutTabsAndNewlines(std::string_view input) : view_(input) {
-    if (std::ranges::none_of(input, is_tab_or_newline)) return;
+    // Three searches that the C library vectorises beat one loop that tests every byte.
+    if (!input.contains('\t') && !input.contains('\n') && !input.contains('\r')) return;
     storage_.reserve(input.size());
     for (char c : input) {
       if (!is_tab_or_newline(c)) storage_.push_back(c);
@@ -360,8 +380,8 @@ class Parser {
       pointer_ = 0;
       return State::no_scheme;
     }
-    out_.clear();
-    for (std::size_t i = pointer_; i < end; ++i) out_ += ascii_lowercase(input_[i]);
+    out_.assign(input_.substr(pointer_, end - pointer_));
+    std::ranges::transform(out_, out_.begin(), ascii_lowercase);
     end_scheme();
     pointer_ = end + 1;
 
@@ -449,12 +469,13 @@ class Parser {
 
   std::expected<State, ParseError> authority_state() {
     begin_authority();
+    const ByteSet& delimiters = special_ ? special_authority_delimiters : authority_delimiters;
     std::size_t end = pointer_;
     std::optional<std::size_t> last_at;
     for (; end < input_.size(); ++end) {
-      const char ch = input_[end];
-      if (ch == '/' || ch == '?' || ch == '#' || (special_ && ch == '\\')) break;
-      if (ch == '@') last_at = end;
+      if (!delimiters.contains(input_[end])) continue;
+      if (input_[end] != '@') break;
+      last_at = end;
     }
     if (!last_at) return State::host;
 
@@ -497,12 +518,18 @@ class Parser {
 
   std::expected<State, ParseError> host_state() {
     const std::size_t begin = pointer_;
+    const ByteSet& delimiters = special_ ? special_host_delimiters : host_delimiters;
     bool inside_brackets = false;
-    for (; !at_end(); ++pointer_) {
-      if (c() == ':' && !inside_brackets) break;
-      if (at_end_of_authority()) break;
-      if (c() == '[') inside_brackets = true;
-      if (c() == ']') inside_brackets = false;
+    for (; pointer_ < input_.size(); ++pointer_) {
+      const char ch = input_[pointer_];
+      if (!delimiters.contains(ch)) continue;
+      if (ch == '[') {
+        inside_brackets = true;
+      } else if (ch == ']') {
+        inside_brackets = false;
+      } else if (ch != ':' || !inside_brackets) {
+        break;
+      }
     }
     const std::string_view buffer = input_.substr(begin, pointer_ - begin);
     const bool port_follows = c_is(':');
@@ -619,19 +646,21 @@ class Parser {
     return State::done;
   }
 
+  const PercentEncodeSet& path_segment_set() const {
+    if (state_override_)
+      return special_ ? special_setter_path_segment_run : setter_path_segment_run;
+    return special_ ? special_path_segment_run : path_segment_run;
+  }
+
   std::expected<State, ParseError> path_state() {
     begin_path();
+    const PercentEncodeSet& segment_set = path_segment_set();
     while (true) {
-      const std::size_t begin = pointer_;
-      while (!at_end() && !c_is_slash() && (state_override_ || (c() != '?' && c() != '#'))) {
-        ++pointer_;
-      }
-      const bool ends_with_slash = c_is_slash();
-
       // Each segment is written as "/" and its percent-encoding, then looked at.
       const std::size_t segment_slash = out_.size();
       out_ += '/';
-      append_percent_encoded(out_, input_.substr(begin, pointer_ - begin), path_set);
+      pointer_ += append_percent_encoded(out_, rest(), segment_set);
+      const bool ends_with_slash = c_is_slash();
       const std::string_view segment = std::string_view(out_).substr(segment_slash + 1);
 
       if (is_double_dot_segment(segment)) {
@@ -661,14 +690,13 @@ class Parser {
 
   std::expected<State, ParseError> opaque_path_state() {
     const std::size_t begin = pointer_;
-    while (!at_end() && c() != '?' && c() != '#') ++pointer_;
-    std::string_view path = input_.substr(begin, pointer_ - begin);
+    pointer_ += append_percent_encoded(out_, rest(), opaque_path_run);
     // A space right before the query or fragment is encoded, so that it is not lost when
-    // they are removed.
-    const bool encode_last_space = !at_end() && path.ends_with(' ');
-    if (encode_last_space) path.remove_suffix(1);
-    append_percent_encoded(out_, path, c0_control_set);
-    if (encode_last_space) out_ += "%20";
+    // they are removed. The set copies a space, so the href ends with it.
+    if (!at_end() && pointer_ > begin && input_[pointer_ - 1] == ' ') {
+      out_.pop_back();
+      out_ += "%20";
+    }
 
     if (at_end()) return State::done;
     const char delimiter = c();
@@ -682,10 +710,7 @@ class Parser {
   }
 
   std::expected<State, ParseError> query_state() {
-    const std::size_t begin = pointer_;
-    while (!at_end() && c() != '#') ++pointer_;
-    append_percent_encoded(out_, input_.substr(begin, pointer_ - begin),
-                           special_ ? special_query_set : query_set);
+    pointer_ += append_percent_encoded(out_, rest(), special_ ? special_query_run : query_run);
     if (at_end()) return State::done;
     ++pointer_;
     begin_fragment();

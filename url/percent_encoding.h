@@ -3,33 +3,49 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vornake::url {
 
-// Which ASCII bytes a percent-encode set encodes. Every byte above 0x7E is in every set,
-// so only the ASCII half is stored.
+// Which bytes a percent-encode set encodes, and, for the parser's states, which bytes end
+// the run of input being encoded (a path segment ends at "/", a query at "#"). One table
+// lookup per byte says all three, so a state copies its run in one pass.
 class PercentEncodeSet {
  public:
-  constexpr bool contains(unsigned char byte) const { return byte > 0x7E || in_ascii_[byte]; }
+  enum class Action : std::uint8_t { copy, encode, end_run };
 
-  // The set that adds `extra` to this one.
+  constexpr Action action(char byte) const { return actions_[static_cast<unsigned char>(byte)]; }
+
+  // The set that also encodes the bytes of `extra`.
   constexpr PercentEncodeSet with(std::string_view extra) const {
-    PercentEncodeSet result = *this;
-    for (char c : extra) result.in_ascii_[static_cast<unsigned char>(c)] = true;
-    return result;
+    return marked(extra, Action::encode);
   }
 
+  // The same set, whose runs end at the bytes of `delimiters` (which are then not encoded).
+  constexpr PercentEncodeSet ending_at(std::string_view delimiters) const {
+    return marked(delimiters, Action::end_run);
+  }
+
+  // The C0 control percent-encode set: C0 controls and every byte above 0x7E.
   static constexpr PercentEncodeSet c0_control() {
     PercentEncodeSet set;
-    for (int byte = 0; byte < 0x20; ++byte) set.in_ascii_[byte] = true;
+    for (std::size_t byte = 0; byte < set.actions_.size(); ++byte) {
+      if (byte < 0x20 || byte > 0x7E) set.actions_[byte] = Action::encode;
+    }
     return set;
   }
 
  private:
-  std::array<bool, 0x7F> in_ascii_{};
+  constexpr PercentEncodeSet marked(std::string_view bytes, Action action) const {
+    PercentEncodeSet result = *this;
+    for (char c : bytes) result.actions_[static_cast<unsigned char>(c)] = action;
+    return result;
+  }
+
+  std::array<Action, 256> actions_{};
 };
 
 inline constexpr PercentEncodeSet c0_control_set = PercentEncodeSet::c0_control();
@@ -39,10 +55,12 @@ inline constexpr PercentEncodeSet special_query_set = query_set.with("'");
 inline constexpr PercentEncodeSet path_set = query_set.with("?^`{}");
 inline constexpr PercentEncodeSet userinfo_set = path_set.with("/:;=@[\\]|");
 
-// Appends `input` to `out`, UTF-8 percent-encoding every code point in `set`. Ill-formed
-// UTF-8 is encoded as U+FFFD (%EF%BF%BD), one per maximal ill-formed subsequence, as a
-// UTF-8 decode of the input would have produced.
-void append_percent_encoded(std::string& out, std::string_view input, const PercentEncodeSet& set);
+// Appends `input` to `out` up to the first byte that ends a run of `set` (or the whole input
+// when none does), UTF-8 percent-encoding every code point that `set` encodes, and returns
+// how many bytes of `input` it took. Ill-formed UTF-8 is encoded as U+FFFD (%EF%BF%BD), one
+// per maximal ill-formed subsequence, as a UTF-8 decode of the input would have produced.
+std::size_t append_percent_encoded(std::string& out, std::string_view input,
+                                   const PercentEncodeSet& set);
 
 // Percent-decodes `input` into bytes: "%" and two hex digits become one byte; every other
 // byte, including a "%" not followed by two hex digits, is kept.
