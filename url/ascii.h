@@ -30,7 +30,8 @@ constexpr int ascii_hex_digit_value(int c) {
 }
 
 constexpr char ascii_lowercase(char c) {
-  return is_ascii_upper_alpha(c) ? static_cast<char>(c - 'A' + 'a') : c;
+  // Without a branch, so that a loop lowercasing text can be vectorised.
+  return static_cast<char>(c | (is_ascii_upper_alpha(c) ? 0x20 : 0));
 }
 
 constexpr bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -45,6 +46,10 @@ class ByteSet {
   }
 
   constexpr bool contains(char c) const { return table_[static_cast<unsigned char>(c)]; }
+
+  constexpr bool contains_any_of(std::string_view text) const {
+    return std::ranges::any_of(text, [this](char c) { return contains(c); });
+  }
 
   // The set with the bytes of `extra` added.
   constexpr ByteSet with(std::string_view extra) const {

@@ -43,8 +43,7 @@ std::expected<void, ParseError> append_ascii_domain(std::string& out, std::strin
 
   const std::string_view result = std::string_view(out).substr(begin);
   if (result.empty()) return std::unexpected(ParseError::invalid_international_domain_name);
-  if (std::ranges::any_of(result,
-                          [](char c) { return forbidden_domain_code_points.contains(c); })) {
+  if (forbidden_domain_code_points.contains_any_of(result)) {
     out.resize(begin);
     return std::unexpected(ParseError::invalid_domain_character);
   }
@@ -78,7 +77,7 @@ std::expected<HostKind, ParseError> append_domain_or_ipv4(std::string& out,
 
 // A non-special URL's host: kept as written, with C0 controls and non-ASCII percent-encoded.
 std::expected<HostKind, ParseError> append_opaque_host(std::string& out, std::string_view input) {
-  if (std::ranges::any_of(input, [](char c) { return forbidden_host_code_points.contains(c); })) {
+  if (forbidden_host_code_points.contains_any_of(input)) {
     return std::unexpected(ParseError::invalid_host_character);
   }
   append_percent_encoded(out, input, c0_control_set);

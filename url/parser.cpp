@@ -62,13 +62,19 @@ bool starts_with_windows_drive_letter(std::string_view text) {
   return third == '/' || third == '\\' || third == '?' || third == '#';
 }
 
-// The runs of input that the path, query and opaque path states copy: a path segment ends at
-// "/" (also at "\" in a special URL) and, except in the pathname setter, at "?" and "#"; a
-// query ends at "#"; an opaque path at "?" or "#".
+// The runs of input that the path, query and opaque path states copy. A path segment ends at
+// "/" (also at "\" in a special URL) and, except in the pathname setter, the path ends at "?"
+// and "#". Segments that cannot be "." or ".." are copied together, in a run that takes "/"
+// in and ends at each "." or "%", which may start such a segment. A query ends at "#"; an
+// opaque path at "?" or "#".
 constexpr PercentEncodeSet path_segment_run = path_set.ending_at("/?#");
 constexpr PercentEncodeSet special_path_segment_run = path_set.ending_at("/\\?#");
 constexpr PercentEncodeSet setter_path_segment_run = path_set.ending_at("/");
 constexpr PercentEncodeSet special_setter_path_segment_run = path_set.ending_at("/\\");
+constexpr PercentEncodeSet plain_segments_run = path_set.ending_at(".%?#");
+constexpr PercentEncodeSet special_plain_segments_run = path_set.ending_at(".%\\?#");
+constexpr PercentEncodeSet setter_plain_segments_run = path_set.ending_at(".%");
+constexpr PercentEncodeSet special_setter_plain_segments_run = path_set.ending_at(".%\\");
 constexpr PercentEncodeSet query_run = query_set.ending_at("#");
 constexpr PercentEncodeSet special_query_run = special_query_set.ending_at("#");
 constexpr PercentEncodeSet opaque_path_run = c0_control_set.ending_at("?#");
@@ -206,7 +212,8 @@ class Parser {
     return {};
   }
 
-  std::expected<State, ParseError> step(State state) {
+  // Inlined into run(), whose loop then jumps from state to state without a call.
+  [[gnu::always_inline]] std::expected<State, ParseError> step(State state) {
     switch (state) {
       case State::scheme_start: return scheme_start_state();
       case State::scheme: return scheme_state();
@@ -646,45 +653,78 @@ class Parser {
     return State::done;
   }
 
-  const PercentEncodeSet& path_segment_set() const {
-    if (state_override_)
-      return special_ ? special_setter_path_segment_run : setter_path_segment_run;
-    return special_ ? special_path_segment_run : path_segment_run;
-  }
-
   std::expected<State, ParseError> path_state() {
     begin_path();
-    const PercentEncodeSet& segment_set = path_segment_set();
     while (true) {
-      // Each segment is written as "/" and its percent-encoding, then looked at.
-      const std::size_t segment_slash = out_.size();
-      out_ += '/';
-      pointer_ += append_percent_encoded(out_, rest(), segment_set);
-      const bool ends_with_slash = c_is_slash();
-      const std::string_view segment = std::string_view(out_).substr(segment_slash + 1);
-
-      if (is_double_dot_segment(segment)) {
-        out_.resize(segment_slash);
-        shorten_path();
-        if (!ends_with_slash) out_ += '/';
-      } else if (is_single_dot_segment(segment)) {
-        out_.resize(segment_slash);
-        if (!ends_with_slash) out_ += '/';
-      } else if (file_ && segment_slash == url_.pathname_begin_ &&
-                 is_windows_drive_letter(segment)) {
-        out_[segment_slash + 2] = ':';
-      }
-
+      // The pointer is at the start of a segment, after its slash.
+      if (segment_needs_a_look() ? write_segment() : write_plain_segments()) continue;
       if (at_end()) return State::done;
       const char delimiter = c();
       ++pointer_;
-      if (ends_with_slash) continue;
       if (delimiter == '?') {
         begin_query();
         return State::query;
       }
       begin_fragment();
       return State::fragment;
+    }
+  }
+
+  // Whether the segment at the pointer may be "." or ".." (every spelling starts with "." or
+  // "%"), or a drive letter that starts a file URL's path.
+  bool segment_needs_a_look() const {
+    return c_is('.') || c_is('%') || (file_ && out_.size() == url_.pathname_begin_);
+  }
+
+  // Writes "/" and the segment at the pointer, percent-encoded, then resolves it if it is "."
+  // or "..". Returns true when it ends at a slash, which it consumes.
+  bool write_segment() {
+    const PercentEncodeSet& run =
+        state_override_ ? (special_ ? special_setter_path_segment_run : setter_path_segment_run)
+                        : (special_ ? special_path_segment_run : path_segment_run);
+    const std::size_t segment_slash = out_.size();
+    out_ += '/';
+    pointer_ += append_percent_encoded(out_, rest(), run);
+    const bool ends_with_slash = c_is_slash();
+    const std::string_view segment = std::string_view(out_).substr(segment_slash + 1);
+
+    if (is_double_dot_segment(segment)) {
+      out_.resize(segment_slash);
+      shorten_path();
+      if (!ends_with_slash) out_ += '/';
+    } else if (is_single_dot_segment(segment)) {
+      out_.resize(segment_slash);
+      if (!ends_with_slash) out_ += '/';
+    } else if (file_ && segment_slash == url_.pathname_begin_ && is_windows_drive_letter(segment)) {
+      out_[segment_slash + 2] = ':';
+    }
+    if (ends_with_slash) ++pointer_;
+    return ends_with_slash;
+  }
+
+  // Writes "/" and the segments from the pointer on, percent-encoded, up to the path's end or
+  // up to a segment that needs a look, whose slash it consumes but leaves unwritten. Returns
+  // true when it stops before such a segment.
+  bool write_plain_segments() {
+    const PercentEncodeSet& run =
+        state_override_ ? (special_ ? special_setter_plain_segments_run : setter_plain_segments_run)
+                        : (special_ ? special_plain_segments_run : plain_segments_run);
+    out_ += '/';
+    while (true) {
+      pointer_ += append_percent_encoded(out_, rest(), run);
+      if (at_end()) return false;
+      const char stop = c();
+      if (stop == '\\') {  // a special URL's slash
+        ++pointer_;
+        return true;
+      }
+      if (stop != '.' && stop != '%') return false;
+      if (input_[pointer_ - 1] == '/') {  // "." or "%" starts a segment
+        out_.pop_back();
+        return true;
+      }
+      out_ += stop;
+      ++pointer_;
     }
   }
 

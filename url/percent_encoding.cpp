@@ -10,13 +10,17 @@ namespace {
 using Action = PercentEncodeSet::Action;
 
 // The length of the longest prefix of `input` that `set` copies as it stands. Most URL text
-// is such a run, so it is scanned eight bytes to a branch.
+// is such a run, so it is scanned sixteen bytes to a branch: `copy` is 0, so a block is
+// copied whole when its actions OR to 0.
 std::size_t copied_prefix_length(std::string_view input, const PercentEncodeSet& set) {
+  constexpr std::size_t block = 16;
   std::size_t length = 0;
-  for (; length + 8 <= input.size(); length += 8) {
-    bool all_copied = true;
-    for (std::size_t i = 0; i < 8; ++i) all_copied &= set.action(input[length + i]) == Action::copy;
-    if (!all_copied) break;
+  for (; length + block <= input.size(); length += block) {
+    unsigned actions = 0;
+    for (std::size_t i = 0; i < block; ++i) {
+      actions |= static_cast<unsigned>(set.action(input[length + i]));
+    }
+    if (actions != 0) break;
   }
   while (length < input.size() && set.action(input[length]) == Action::copy) ++length;
   return length;
