@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace vornake::url {
@@ -30,43 +29,11 @@ constexpr int ascii_hex_digit_value(int c) {
 }
 
 constexpr char ascii_lowercase(char c) {
-  // Without a branch, so that a loop lowercasing text can be vectorised.
-  return static_cast<char>(c | (is_ascii_upper_alpha(c) ? 0x20 : 0));
+  return is_ascii_upper_alpha(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 constexpr bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, {}, ascii_lowercase, ascii_lowercase);
 }
-
-// A set of bytes as a table, so that scanning input costs one lookup per byte.
-class ByteSet {
- public:
-  constexpr explicit ByteSet(std::string_view bytes) {
-    for (char c : bytes) table_[static_cast<unsigned char>(c)] = true;
-  }
-
-  constexpr bool contains(char c) const { return table_[static_cast<unsigned char>(c)]; }
-
-  constexpr bool contains_any_of(std::string_view text) const {
-    return std::ranges::any_of(text, [this](char c) { return contains(c); });
-  }
-
-  // The set with the bytes of `extra` added.
-  constexpr ByteSet with(std::string_view extra) const {
-    ByteSet result = *this;
-    for (char c : extra) result.table_[static_cast<unsigned char>(c)] = true;
-    return result;
-  }
-
-  // The set with the bytes from `first` to `last` added.
-  constexpr ByteSet with_range(unsigned char first, unsigned char last) const {
-    ByteSet result = *this;
-    for (unsigned byte = first; byte <= last; ++byte) result.table_[byte] = true;
-    return result;
-  }
-
- private:
-  std::array<bool, 256> table_{};
-};
 
 }  // namespace vornake::url

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "url/ascii.h"
+#include "url/byte_table.h"
 #include "url/idna.h"
 #include "url/ipv4.h"
 #include "url/ipv6.h"
@@ -17,11 +18,13 @@ constexpr ByteSet forbidden_host_code_points(std::string_view("\0\t\n\r #/:<>?@[
 constexpr ByteSet forbidden_domain_code_points =
     forbidden_host_code_points.with("%\x7F").with_range(0x00, 0x1F);
 
+// The bytes that keep a domain from being its own serialisation: upper case letters, forbidden
+// domain code points, and the bytes of non-ASCII code points.
+constexpr ByteSet bytes_to_look_at_in_a_domain =
+    forbidden_domain_code_points.with_range('A', 'Z').with_range(0x80, 0xFF);
+
 bool is_ascii(std::string_view text) {
-  // Without an early exit, so that the compiler can test many bytes at once.
-  unsigned char all_bits = 0;
-  for (char c : text) all_bits |= static_cast<unsigned char>(c);
-  return all_bits < 0x80;
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The URL Standard's domain parser with beStrict false. An ASCII domain is only lowercased,
@@ -29,6 +32,11 @@ bool is_ascii(std::string_view text) {
 // through UTS #46 ToASCII. The result must then be non-empty and free of forbidden domain
 // code points.
 std::expected<void, ParseError> append_ascii_domain(std::string& out, std::string_view domain) {
+  // Most domains come in lowercase ASCII.
+  if (!domain.empty() && !bytes_to_look_at_in_a_domain.contains_any_of(domain)) {
+    out.append(domain);
+    return {};
+  }
   const std::size_t begin = out.size();
   if (is_ascii(domain)) {
     out.append(domain);

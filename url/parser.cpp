@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "url/ascii.h"
+#include "url/byte_table.h"
 #include "url/host.h"
 #include "url/percent_encoding.h"
 #include "url/scheme.h"
@@ -79,13 +80,26 @@ constexpr PercentEncodeSet query_run = query_set.ending_at("#");
 constexpr PercentEncodeSet special_query_run = special_query_set.ending_at("#");
 constexpr PercentEncodeSet opaque_path_run = c0_control_set.ending_at("?#");
 
-// The bytes at which the authority and host states stop to look: the authority's end ("/",
-// "?", "#", and "\\" in a special URL) and, for the authority, "@", for the host, ":" and
-// the brackets of an IPv6 address.
+// The bytes that end an authority ("\" only in a special URL), and "@", which ends its
+// credentials.
 constexpr ByteSet authority_delimiters("/?#@");
 constexpr ByteSet special_authority_delimiters = authority_delimiters.with("\\");
-constexpr ByteSet host_delimiters("/?#:[]");
-constexpr ByteSet special_host_delimiters = host_delimiters.with("\\");
+
+constexpr ByteSet colon_or_bracket(":[");
+
+// The length of the host that starts `authority` (a host and maybe a port): up to the first
+// ":" outside the brackets of an IPv6 address.
+std::size_t host_length(std::string_view authority) {
+  const std::size_t first = colon_or_bracket.find_first_in(authority);
+  if (first == authority.size() || authority[first] == ':') return first;
+  bool inside_brackets = false;
+  for (std::size_t i = first; i < authority.size(); ++i) {
+    if (authority[i] == ':' && !inside_brackets) return i;
+    if (authority[i] == '[') inside_brackets = true;
+    if (authority[i] == ']') inside_brackets = false;
+  }
+  return authority.size();
+}
 
 // The input with every ASCII tab or newline removed; a copy is made only when needed.
 class WithoutTabsAndNewlines {
@@ -477,19 +491,19 @@ class Parser {
   std::expected<State, ParseError> authority_state() {
     begin_authority();
     const ByteSet& delimiters = special_ ? special_authority_delimiters : authority_delimiters;
-    std::size_t end = pointer_;
-    std::optional<std::size_t> last_at;
-    for (; end < input_.size(); ++end) {
-      if (!delimiters.contains(input_[end])) continue;
-      if (input_[end] != '@') break;
-      last_at = end;
+    std::size_t last_at = Url::npos;
+    authority_end_ = pointer_;
+    while (true) {
+      authority_end_ += delimiters.find_first_in(input_.substr(authority_end_));
+      if (authority_end_ == input_.size() || input_[authority_end_] != '@') break;
+      last_at = authority_end_++;
     }
-    if (!last_at) return State::host;
+    if (last_at == Url::npos) return State::host;
 
     // Everything before the last "@" is credentials: the username up to the first ":",
     // then the password. An earlier "@" is percent-encoded like any userinfo code point.
-    if (*last_at + 1 == end) return std::unexpected(ParseError::empty_host);
-    const std::string_view credentials = input_.substr(pointer_, *last_at - pointer_);
+    if (last_at + 1 == authority_end_) return std::unexpected(ParseError::empty_host);
+    const std::string_view credentials = input_.substr(pointer_, last_at - pointer_);
     const std::size_t colon = credentials.find(':');
     append_percent_encoded(out_, credentials.substr(0, colon), userinfo_set);
     url_.username_end_ = url_.password_begin_ = url_.password_end_ = out_.size();
@@ -505,7 +519,7 @@ class Parser {
     }
     if (out_.size() > url_.username_begin_) out_ += '@';
     url_.host_begin_ = url_.host_end_ = out_.size();
-    pointer_ = *last_at + 1;
+    pointer_ = last_at + 1;
     return State::host;
   }
 
@@ -524,21 +538,9 @@ class Parser {
   }
 
   std::expected<State, ParseError> host_state() {
-    const std::size_t begin = pointer_;
-    const ByteSet& delimiters = special_ ? special_host_delimiters : host_delimiters;
-    bool inside_brackets = false;
-    for (; pointer_ < input_.size(); ++pointer_) {
-      const char ch = input_[pointer_];
-      if (!delimiters.contains(ch)) continue;
-      if (ch == '[') {
-        inside_brackets = true;
-      } else if (ch == ']') {
-        inside_brackets = false;
-      } else if (ch != ':' || !inside_brackets) {
-        break;
-      }
-    }
-    const std::string_view buffer = input_.substr(begin, pointer_ - begin);
+    const std::string_view buffer =
+        input_.substr(pointer_, host_length(input_.substr(pointer_, authority_end_ - pointer_)));
+    pointer_ += buffer.size();
     const bool port_follows = c_is(':');
     if (buffer.empty() && (port_follows || special_)) {
       return std::unexpected(ParseError::empty_host);
@@ -773,6 +775,7 @@ class Parser {
   bool file_ = false;
   bool path_begun_ = false;
   bool path_finished_ = false;
+  std::size_t authority_end_ = 0;  // where the authority state found the authority's end
 };
 
 std::expected<Url, ParseError> Url::parse(std::string_view input, const Url* base) {

@@ -9,23 +9,6 @@ namespace {
 
 using Action = PercentEncodeSet::Action;
 
-// The length of the longest prefix of `input` that `set` copies as it stands. Most URL text
-// is such a run, so it is scanned sixteen bytes to a branch: `copy` is 0, so a block is
-// copied whole when its actions OR to 0.
-std::size_t copied_prefix_length(std::string_view input, const PercentEncodeSet& set) {
-  constexpr std::size_t block = 16;
-  std::size_t length = 0;
-  for (; length + block <= input.size(); length += block) {
-    unsigned actions = 0;
-    for (std::size_t i = 0; i < block; ++i) {
-      actions |= static_cast<unsigned>(set.action(input[length + i]));
-    }
-    if (actions != 0) break;
-  }
-  while (length < input.size() && set.action(input[length]) == Action::copy) ++length;
-  return length;
-}
-
 // Appends "%XY" for each byte of `bytes` (at most four: one code point).
 void append_percent_encoded_bytes(std::string& out, std::string_view bytes) {
   constexpr std::string_view hex_digits = "0123456789ABCDEF";
@@ -46,7 +29,7 @@ std::size_t append_percent_encoded(std::string& out, std::string_view input,
                                    const PercentEncodeSet& set) {
   std::size_t position = 0;
   while (true) {
-    const std::size_t run = copied_prefix_length(input.substr(position), set);
+    const std::size_t run = set.copied_prefix_length(input.substr(position));
     out.append(input.data() + position, run);
     position += run;
     if (position == input.size() || set.action(input[position]) == Action::end_run) {

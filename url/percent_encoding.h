@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "url/byte_table.h"
+
 namespace vornake::url {
 
 // Which bytes a percent-encode set encodes, and, for the parser's states, which bytes end
@@ -18,6 +20,11 @@ class PercentEncodeSet {
   enum class Action : std::uint8_t { copy, encode, end_run };
 
   constexpr Action action(char byte) const { return actions_[static_cast<unsigned char>(byte)]; }
+
+  // The length of the longest prefix of `text` that the set copies as it stands.
+  constexpr std::size_t copied_prefix_length(std::string_view text) const {
+    return find_first_marked(text, actions_);
+  }
 
   // The set that also encodes the bytes of `extra`.
   constexpr PercentEncodeSet with(std::string_view extra) const {
