@@ -87,6 +87,44 @@ TEST(Url, PathnameSetterKeepsQueryAndFragment) {
   }
 }
 
+TEST(Url, PortsUpTo65535Parse) {
+  // Leading zeros do not count towards the limit; the default port is left out.
+  struct Case {
+    std::string_view input;
+    std::string_view port;
+    std::string_view href;
+  };
+  const Case cases[] = {
+      {"http://h:0/", "0", "http://h:0/"},
+      {"http://h:00080/", "", "http://h/"},
+      {"http://h:8080/", "8080", "http://h:8080/"},
+      {"http://h:65534/", "65534", "http://h:65534/"},
+      {"http://h:65535/", "65535", "http://h:65535/"},
+      {"http://h:000000000000000000000065535/", "65535", "http://h:65535/"},
+      {"sc://h:65535/", "65535", "sc://h:65535/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const auto url = parse_exact(c.input);
+    ASSERT_TRUE(url) << describe(url.error());
+    EXPECT_EQ(url->port(), c.port);
+    EXPECT_EQ(url->href(), c.href);
+  }
+
+  // One past the limit, and numbers that a narrow integer would wrap round to a valid port
+  // (2^32 + 80, 2^64 + 80).
+  const std::string_view too_large[] = {
+      "http://h:65536/",       "http://h:065536/",     "sc://h:65536/",
+      "http://h:99999999999/", "http://h:4294967376/", "http://h:18446744073709551696/",
+  };
+  for (const auto input : too_large) {
+    SCOPED_TRACE(input);
+    const auto url = parse_exact(input);
+    ASSERT_FALSE(url) << url->href();
+    EXPECT_EQ(url.error(), ParseError::invalid_port);
+  }
+}
+
 TEST(Url, FailuresSayWhy) {
   struct Case {
     std::string_view input;
