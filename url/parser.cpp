@@ -401,7 +401,7 @@ class Parser {
       pointer_ = 0;
       return State::no_scheme;
     }
-    out_.assign(input_.substr(pointer_, end - pointer_));
+    out_.append(input_.substr(pointer_, end - pointer_));  // the href is empty here
     std::ranges::transform(out_, out_.begin(), ascii_lowercase);
     end_scheme();
     pointer_ = end + 1;
