@@ -22,9 +22,9 @@ constexpr std::size_t skip_unmarked_blocks(std::string_view text, std::size_t in
   return index;
 }
 
-// The index of the first byte of `text` whose entry in `table` is not zero (false, or an
-// enumerator whose value is 0), or the size of `text`. Most URL text goes on for a while,
-// so it is looked at in blocks of sixteen bytes, then of four, then byte by byte.
+// The index of the first byte of `text` whose entry in `table` is not zero (true, or an
+// enumerator other than the one whose value is 0), or the size of `text`. Most URL text goes on for
+// a while, so it is looked at in blocks of sixteen bytes, then of four, then byte by byte.
 template <typename Entry>
 constexpr std::size_t find_first_marked(std::string_view text,
                                         const std::array<Entry, 256>& table) {

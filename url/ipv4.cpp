@@ -42,7 +42,7 @@ bool ends_in_a_number(std::string_view domain) {
   // Every number, decimal, octal or hexadecimal ("0x"), starts with a digit; most domains'
   // last label does not.
   if (last.empty() || !is_ascii_digit(last.front())) return false;
-  const bool all_digits = !last.empty() && std::ranges::all_of(last, is_ascii_digit);
+  const bool all_digits = std::ranges::all_of(last, is_ascii_digit);
   return all_digits || parse_ipv4_number(last).has_value();
 }
 

@@ -14,7 +14,8 @@ namespace vornake::url {
 
 // Which bytes a percent-encode set encodes, and, for the parser's states, which bytes end
 // the run of input being encoded (a path segment ends at "/", a query at "#"). One table
-// lookup per byte says all three, so a state copies its run in one pass.
+// lookup per byte says whether to copy it, encode it or end the run, so a state copies its
+// run in one pass.
 class PercentEncodeSet {
  public:
   enum class Action : std::uint8_t { copy, encode, end_run };
