@@ -22,19 +22,27 @@ constexpr std::size_t skip_unmarked_blocks(std::string_view text, std::size_t in
   return index;
 }
 
-// The index of the first byte of `text` whose entry in `table` is not zero (true, or an
-// enumerator other than the one whose value is 0), or the size of `text`. Most URL text goes on for
-// a while, so it is looked at in blocks of sixteen bytes, then of four, then byte by byte.
+// The index of the first byte of `text` from `index` on whose entry in `table` is not zero
+// (true, or an enumerator other than the one whose value is 0), or the size of `text`, for
+// a mark expected within a few bytes: it looks at blocks of four bytes, then byte by byte.
 template <typename Entry>
-constexpr std::size_t find_first_marked(std::string_view text,
-                                        const std::array<Entry, 256>& table) {
-  std::size_t index = skip_unmarked_blocks<16>(text, 0, table);
+constexpr std::size_t find_first_marked_near(std::string_view text, std::size_t index,
+                                             const std::array<Entry, 256>& table) {
   index = skip_unmarked_blocks<4>(text, index, table);
   while (index < text.size() &&
          static_cast<unsigned>(table[static_cast<unsigned char>(text[index])]) == 0) {
     ++index;
   }
   return index;
+}
+
+// The index of the first byte of `text` whose entry in `table` is not zero, or the size of
+// `text`. Most URL text goes on for a while, so it is looked at in blocks of sixteen bytes
+// first.
+template <typename Entry>
+constexpr std::size_t find_first_marked(std::string_view text,
+                                        const std::array<Entry, 256>& table) {
+  return find_first_marked_near(text, skip_unmarked_blocks<16>(text, 0, table), table);
 }
 
 // A set of bytes as a table.
