@@ -29,13 +29,15 @@ std::size_t& allocation_count() {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// None of the three is inlined: GCC would otherwise see malloc() or free() paired with the
+// operator of the other side, and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   ++allocation_count();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
