@@ -164,6 +164,60 @@ TEST(Url, EveryFailureHasItsOwnText) {
   EXPECT_EQ(texts.size(), std::size(errors));
 }
 
+TEST(Url, LongRunsEncodeEachByteWhereverItFalls) {
+  // Runs of bytes that need no encoding are copied many at a time; a byte that needs it (or
+  // the last that does not) at any offset of a long run comes out as it would alone.
+  struct Case {
+    std::string_view byte;
+    std::string_view in_path;
+    std::string_view in_query;
+    std::string_view in_special_query;
+    std::string_view in_fragment;
+    std::string_view in_opaque_path;
+  };
+  const Case cases[] = {
+      {" ", "%20", "%20", "%20", "%20", " "},
+      {"\"", "%22", "%22", "%22", "%22", "\""},
+      {"'", "'", "'", "%27", "'", "'"},
+      {"<", "%3C", "%3C", "%3C", "%3C", "<"},
+      {">", "%3E", "%3E", "%3E", "%3E", ">"},
+      {"`", "%60", "`", "`", "%60", "`"},
+      {"^", "%5E", "^", "^", "^", "^"},
+      {"{", "%7B", "{", "{", "{", "{"},
+      {"\x01", "%01", "%01", "%01", "%01", "%01"},
+      {"\x1F", "%1F", "%1F", "%1F", "%1F", "%1F"},
+      {"\x7F", "%7F", "%7F", "%7F", "%7F", "%7F"},
+      {"\xC3\xA9", "%C3%A9", "%C3%A9", "%C3%A9", "%C3%A9", "%C3%A9"},
+      {"!", "!", "!", "!", "!", "!"},
+      {"~", "~", "~", "~", "~", "~"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t offset = 0; offset <= 40; ++offset) {
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(c.byte) << " at " << offset);
+      const std::string before(offset, 'a');
+      const std::string after(41 - offset, 'z');  // so that the byte is never trimmed
+      const std::string run = before + std::string(c.byte) + after;
+      const auto expected = [&](std::string_view encoded) {
+        return before + std::string(encoded) + after;
+      };
+
+      const auto special = parse_exact("https://h/" + run + "?" + run + "#" + run);
+      ASSERT_TRUE(special) << describe(special.error());
+      EXPECT_EQ(special->pathname(), "/" + expected(c.in_path));
+      EXPECT_EQ(special->search(), "?" + expected(c.in_special_query));
+      EXPECT_EQ(special->hash(), "#" + expected(c.in_fragment));
+
+      const auto non_special = parse_exact("sc://h/" + run + "?" + run);
+      ASSERT_TRUE(non_special) << describe(non_special.error());
+      EXPECT_EQ(non_special->search(), "?" + expected(c.in_query));
+
+      const auto opaque = parse_exact("sc:" + run + "?q");
+      ASSERT_TRUE(opaque) << describe(opaque.error());
+      EXPECT_EQ(opaque->pathname(), expected(c.in_opaque_path));
+    }
+  }
+}
+
 TEST(Url, IllFormedUtf8ReadsAsReplacementCharacters) {
   // One U+FFFD per maximal ill-formed subsequence, as the UTF-8 decoder of the Encoding
   // Standard produces; well-formed neighbours are kept.
