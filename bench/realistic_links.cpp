@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <random>
-#include <span>
 #include <string_view>
 
 namespace vornake::bench {
