@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "url/ascii.h"
+#include "url/byte_table.h"
 #include "url/idna.h"
 #include "url/ipv4.h"
 #include "url/ipv6.h"
@@ -13,15 +14,14 @@ namespace vornake::url {
 
 namespace {
 
-bool is_forbidden_host_code_point(char c) {
-  constexpr std::string_view forbidden("\0\t\n\r #/:<>?@[\\]^|", 17);
-  return forbidden.contains(c);
-}
+constexpr ByteSet forbidden_host_code_points(std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17));
+constexpr ByteSet forbidden_domain_code_points =
+    forbidden_host_code_points.with("%\x7F").with_range(0x00, 0x1F);
 
-bool is_forbidden_domain_code_point(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return is_forbidden_host_code_point(c) || byte < 0x20 || byte == '%' || byte == 0x7F;
-}
+// The bytes that keep a domain from being its own serialisation: upper case letters, forbidden
+// domain code points, and the bytes of non-ASCII code points.
+constexpr ByteSet bytes_to_look_at_in_a_domain =
+    forbidden_domain_code_points.with_range('A', 'Z').with_range(0x80, 0xFF);
 
 bool is_ascii(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -32,6 +32,11 @@ bool is_ascii(std::string_view text) {
 // through UTS #46 ToASCII. The result must then be non-empty and free of forbidden domain
 // code points.
 std::expected<void, ParseError> append_ascii_domain(std::string& out, std::string_view domain) {
+  // Most domains come in lowercase ASCII.
+  if (!domain.empty() && !bytes_to_look_at_in_a_domain.contains_any_of(domain)) {
+    out.append(domain);
+    return {};
+  }
   const std::size_t begin = out.size();
   if (is_ascii(domain)) {
     out.append(domain);
@@ -46,7 +51,7 @@ std::expected<void, ParseError> append_ascii_domain(std::string& out, std::strin
 
   const std::string_view result = std::string_view(out).substr(begin);
   if (result.empty()) return std::unexpected(ParseError::invalid_international_domain_name);
-  if (std::ranges::any_of(result, is_forbidden_domain_code_point)) {
+  if (forbidden_domain_code_points.contains_any_of(result)) {
     out.resize(begin);
     return std::unexpected(ParseError::invalid_domain_character);
   }
@@ -80,7 +85,7 @@ std::expected<HostKind, ParseError> append_domain_or_ipv4(std::string& out,
 
 // A non-special URL's host: kept as written, with C0 controls and non-ASCII percent-encoded.
 std::expected<HostKind, ParseError> append_opaque_host(std::string& out, std::string_view input) {
-  if (std::ranges::any_of(input, is_forbidden_host_code_point)) {
+  if (forbidden_host_code_points.contains_any_of(input)) {
     return std::unexpected(ParseError::invalid_host_character);
   }
   append_percent_encoded(out, input, c0_control_set);

@@ -39,7 +39,10 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view part) {
 bool ends_in_a_number(std::string_view domain) {
   if (domain.ends_with('.')) domain.remove_suffix(1);
   const std::string_view last = domain.substr(domain.rfind('.') + 1);
-  const bool all_digits = !last.empty() && std::ranges::all_of(last, is_ascii_digit);
+  // Every number, decimal, octal or hexadecimal ("0x"), starts with a digit; most domains'
+  // last label does not.
+  if (last.empty() || !is_ascii_digit(last.front())) return false;
+  const bool all_digits = std::ranges::all_of(last, is_ascii_digit);
   return all_digits || parse_ipv4_number(last).has_value();
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "url/ascii.h"
+#include "url/byte_table.h"
 #include "url/host.h"
 #include "url/percent_encoding.h"
 #include "url/scheme.h"
@@ -62,11 +63,50 @@ bool starts_with_windows_drive_letter(std::string_view text) {
   return third == '/' || third == '\\' || third == '?' || third == '#';
 }
 
+// The runs of input that the path, query and opaque path states copy. A path segment ends at
+// "/" (also at "\" in a special URL) and, except in the pathname setter, the path ends at "?"
+// and "#". Segments that cannot be "." or ".." are copied together, in a run that takes "/"
+// in and ends at each "." or "%", which may start such a segment. A query ends at "#"; an
+// opaque path at "?" or "#".
+constexpr PercentEncodeSet path_segment_run = path_set.ending_at("/?#");
+constexpr PercentEncodeSet special_path_segment_run = path_set.ending_at("/\\?#");
+constexpr PercentEncodeSet setter_path_segment_run = path_set.ending_at("/");
+constexpr PercentEncodeSet special_setter_path_segment_run = path_set.ending_at("/\\");
+constexpr PercentEncodeSet plain_segments_run = path_set.ending_at(".%?#");
+constexpr PercentEncodeSet special_plain_segments_run = path_set.ending_at(".%\\?#");
+constexpr PercentEncodeSet setter_plain_segments_run = path_set.ending_at(".%");
+constexpr PercentEncodeSet special_setter_plain_segments_run = path_set.ending_at(".%\\");
+constexpr PercentEncodeSet query_run = query_set.ending_at("#");
+constexpr PercentEncodeSet special_query_run = special_query_set.ending_at("#");
+constexpr PercentEncodeSet opaque_path_run = c0_control_set.ending_at("?#");
+
+// The bytes that end an authority ("\" only in a special URL), and "@", which ends its
+// credentials.
+constexpr ByteSet authority_delimiters("/?#@");
+constexpr ByteSet special_authority_delimiters = authority_delimiters.with("\\");
+
+constexpr ByteSet colon_or_bracket(":[");
+
+// The length of the host that starts `authority` (a host and maybe a port): up to the first
+// ":" outside the brackets of an IPv6 address.
+std::size_t host_length(std::string_view authority) {
+  const std::size_t first = colon_or_bracket.find_first_in(authority);
+  if (first == authority.size() || authority[first] == ':') return first;
+  bool inside_brackets = false;
+  for (std::size_t i = first; i < authority.size(); ++i) {
+    if (authority[i] == ':' && !inside_brackets) return i;
+    if (authority[i] == '[') inside_brackets = true;
+    if (authority[i] == ']') inside_brackets = false;
+  }
+  return authority.size();
+}
+
 // The input with every ASCII tab or newline removed; a copy is made only when needed.
 class WithoutTabsAndNewlines {
  public:
   explicit WithoutTabsAndNewlines(std::string_view input) : view_(input) {
-    if (std::ranges::none_of(input, is_tab_or_newline)) return;
+    // Three searches that the C library vectorises beat one loop that tests every byte.
+    if (!input.contains('\t') && !input.contains('\n') && !input.contains('\r')) return;
     storage_.reserve(input.size());
     for (char c : input) {
       if (!is_tab_or_newline(c)) storage_.push_back(c);
@@ -186,7 +226,8 @@ class Parser {
     return {};
   }
 
-  std::expected<State, ParseError> step(State state) {
+  // Inlined into run(), whose loop then jumps from state to state without a call.
+  [[gnu::always_inline]] std::expected<State, ParseError> step(State state) {
     switch (state) {
       case State::scheme_start: return scheme_start_state();
       case State::scheme: return scheme_state();
@@ -360,8 +401,8 @@ class Parser {
       pointer_ = 0;
       return State::no_scheme;
     }
-    out_.clear();
-    for (std::size_t i = pointer_; i < end; ++i) out_ += ascii_lowercase(input_[i]);
+    out_.append(input_.substr(pointer_, end - pointer_));  // the href is empty here
+    std::ranges::transform(out_, out_.begin(), ascii_lowercase);
     end_scheme();
     pointer_ = end + 1;
 
@@ -449,19 +490,20 @@ class Parser {
 
   std::expected<State, ParseError> authority_state() {
     begin_authority();
-    std::size_t end = pointer_;
-    std::optional<std::size_t> last_at;
-    for (; end < input_.size(); ++end) {
-      const char ch = input_[end];
-      if (ch == '/' || ch == '?' || ch == '#' || (special_ && ch == '\\')) break;
-      if (ch == '@') last_at = end;
+    const ByteSet& delimiters = special_ ? special_authority_delimiters : authority_delimiters;
+    std::size_t last_at = Url::npos;
+    authority_end_ = pointer_;
+    while (true) {
+      authority_end_ += delimiters.find_first_in(input_.substr(authority_end_));
+      if (authority_end_ == input_.size() || input_[authority_end_] != '@') break;
+      last_at = authority_end_++;
     }
-    if (!last_at) return State::host;
+    if (last_at == Url::npos) return State::host;
 
     // Everything before the last "@" is credentials: the username up to the first ":",
     // then the password. An earlier "@" is percent-encoded like any userinfo code point.
-    if (*last_at + 1 == end) return std::unexpected(ParseError::empty_host);
-    const std::string_view credentials = input_.substr(pointer_, *last_at - pointer_);
+    if (last_at + 1 == authority_end_) return std::unexpected(ParseError::empty_host);
+    const std::string_view credentials = input_.substr(pointer_, last_at - pointer_);
     const std::size_t colon = credentials.find(':');
     append_percent_encoded(out_, credentials.substr(0, colon), userinfo_set);
     url_.username_end_ = url_.password_begin_ = url_.password_end_ = out_.size();
@@ -477,7 +519,7 @@ class Parser {
     }
     if (out_.size() > url_.username_begin_) out_ += '@';
     url_.host_begin_ = url_.host_end_ = out_.size();
-    pointer_ = *last_at + 1;
+    pointer_ = last_at + 1;
     return State::host;
   }
 
@@ -496,15 +538,9 @@ class Parser {
   }
 
   std::expected<State, ParseError> host_state() {
-    const std::size_t begin = pointer_;
-    bool inside_brackets = false;
-    for (; !at_end(); ++pointer_) {
-      if (c() == ':' && !inside_brackets) break;
-      if (at_end_of_authority()) break;
-      if (c() == '[') inside_brackets = true;
-      if (c() == ']') inside_brackets = false;
-    }
-    const std::string_view buffer = input_.substr(begin, pointer_ - begin);
+    const std::string_view buffer =
+        input_.substr(pointer_, host_length(input_.substr(pointer_, authority_end_ - pointer_)));
+    pointer_ += buffer.size();
     const bool port_follows = c_is(':');
     if (buffer.empty() && (port_follows || special_)) {
       return std::unexpected(ParseError::empty_host);
@@ -622,34 +658,11 @@ class Parser {
   std::expected<State, ParseError> path_state() {
     begin_path();
     while (true) {
-      const std::size_t begin = pointer_;
-      while (!at_end() && !c_is_slash() && (state_override_ || (c() != '?' && c() != '#'))) {
-        ++pointer_;
-      }
-      const bool ends_with_slash = c_is_slash();
-
-      // Each segment is written as "/" and its percent-encoding, then looked at.
-      const std::size_t segment_slash = out_.size();
-      out_ += '/';
-      append_percent_encoded(out_, input_.substr(begin, pointer_ - begin), path_set);
-      const std::string_view segment = std::string_view(out_).substr(segment_slash + 1);
-
-      if (is_double_dot_segment(segment)) {
-        out_.resize(segment_slash);
-        shorten_path();
-        if (!ends_with_slash) out_ += '/';
-      } else if (is_single_dot_segment(segment)) {
-        out_.resize(segment_slash);
-        if (!ends_with_slash) out_ += '/';
-      } else if (file_ && segment_slash == url_.pathname_begin_ &&
-                 is_windows_drive_letter(segment)) {
-        out_[segment_slash + 2] = ':';
-      }
-
+      // The pointer is at the start of a segment, after its slash.
+      if (segment_needs_a_look() ? write_segment() : write_plain_segments()) continue;
       if (at_end()) return State::done;
       const char delimiter = c();
       ++pointer_;
-      if (ends_with_slash) continue;
       if (delimiter == '?') {
         begin_query();
         return State::query;
@@ -659,16 +672,73 @@ class Parser {
     }
   }
 
+  // Whether the segment at the pointer may be "." or ".." (every spelling starts with "." or
+  // "%"), or a drive letter that starts a file URL's path.
+  bool segment_needs_a_look() const {
+    return c_is('.') || c_is('%') || (file_ && out_.size() == url_.pathname_begin_);
+  }
+
+  // Writes "/" and the segment at the pointer, percent-encoded, then resolves it if it is "."
+  // or "..". Returns true when it ends at a slash, which it consumes.
+  bool write_segment() {
+    const PercentEncodeSet& run =
+        state_override_ ? (special_ ? special_setter_path_segment_run : setter_path_segment_run)
+                        : (special_ ? special_path_segment_run : path_segment_run);
+    const std::size_t segment_slash = out_.size();
+    out_ += '/';
+    pointer_ += append_percent_encoded(out_, rest(), run);
+    const bool ends_with_slash = c_is_slash();
+    const std::string_view segment = std::string_view(out_).substr(segment_slash + 1);
+
+    if (is_double_dot_segment(segment)) {
+      out_.resize(segment_slash);
+      shorten_path();
+      if (!ends_with_slash) out_ += '/';
+    } else if (is_single_dot_segment(segment)) {
+      out_.resize(segment_slash);
+      if (!ends_with_slash) out_ += '/';
+    } else if (file_ && segment_slash == url_.pathname_begin_ && is_windows_drive_letter(segment)) {
+      out_[segment_slash + 2] = ':';
+    }
+    if (ends_with_slash) ++pointer_;
+    return ends_with_slash;
+  }
+
+  // Writes "/" and the segments from the pointer on, percent-encoded, up to the path's end or
+  // up to a segment that needs a look, whose slash it consumes but leaves unwritten. Returns
+  // true when it stops before such a segment.
+  bool write_plain_segments() {
+    const PercentEncodeSet& run =
+        state_override_ ? (special_ ? special_setter_plain_segments_run : setter_plain_segments_run)
+                        : (special_ ? special_plain_segments_run : plain_segments_run);
+    out_ += '/';
+    while (true) {
+      pointer_ += append_percent_encoded(out_, rest(), run);
+      if (at_end()) return false;
+      const char stop = c();
+      if (stop == '\\') {  // a special URL's slash
+        ++pointer_;
+        return true;
+      }
+      if (stop != '.' && stop != '%') return false;
+      if (input_[pointer_ - 1] == '/') {  // "." or "%" starts a segment
+        out_.pop_back();
+        return true;
+      }
+      out_ += stop;
+      ++pointer_;
+    }
+  }
+
   std::expected<State, ParseError> opaque_path_state() {
     const std::size_t begin = pointer_;
-    while (!at_end() && c() != '?' && c() != '#') ++pointer_;
-    std::string_view path = input_.substr(begin, pointer_ - begin);
+    pointer_ += append_percent_encoded(out_, rest(), opaque_path_run);
     // A space right before the query or fragment is encoded, so that it is not lost when
-    // they are removed.
-    const bool encode_last_space = !at_end() && path.ends_with(' ');
-    if (encode_last_space) path.remove_suffix(1);
-    append_percent_encoded(out_, path, c0_control_set);
-    if (encode_last_space) out_ += "%20";
+    // they are removed. The set copies a space, so the href ends with it.
+    if (!at_end() && pointer_ > begin && input_[pointer_ - 1] == ' ') {
+      out_.pop_back();
+      out_ += "%20";
+    }
 
     if (at_end()) return State::done;
     const char delimiter = c();
@@ -682,10 +752,7 @@ class Parser {
   }
 
   std::expected<State, ParseError> query_state() {
-    const std::size_t begin = pointer_;
-    while (!at_end() && c() != '#') ++pointer_;
-    append_percent_encoded(out_, input_.substr(begin, pointer_ - begin),
-                           special_ ? special_query_set : query_set);
+    pointer_ += append_percent_encoded(out_, rest(), special_ ? special_query_run : query_run);
     if (at_end()) return State::done;
     ++pointer_;
     begin_fragment();
@@ -708,6 +775,7 @@ class Parser {
   bool file_ = false;
   bool path_begun_ = false;
   bool path_finished_ = false;
+  std::size_t authority_end_ = 0;  // where the authority state found the authority's end
 };
 
 std::expected<Url, ParseError> Url::parse(std::string_view input, const Url* base) {

@@ -7,35 +7,44 @@ namespace vornake::url {
 
 namespace {
 
-constexpr std::string_view hex_digits = "0123456789ABCDEF";
+using Action = PercentEncodeSet::Action;
 
-void append_percent_encoded_byte(std::string& out, unsigned char byte) {
-  out.push_back('%');
-  out.push_back(hex_digits[byte >> 4]);
-  out.push_back(hex_digits[byte & 0x0F]);
+// Appends "%XY" for each byte of `bytes` (at most four: one code point).
+void append_percent_encoded_bytes(std::string& out, std::string_view bytes) {
+  constexpr std::string_view hex_digits = "0123456789ABCDEF";
+  char encoded[12];
+  std::size_t length = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    encoded[length++] = '%';
+    encoded[length++] = hex_digits[byte >> 4];
+    encoded[length++] = hex_digits[byte & 0x0F];
+  }
+  out.append(encoded, length);
 }
 
 }  // namespace
 
-void append_percent_encoded(std::string& out, std::string_view input, const PercentEncodeSet& set) {
+std::size_t append_percent_encoded(std::string& out, std::string_view input,
+                                   const PercentEncodeSet& set) {
   std::size_t position = 0;
-  while (position < input.size()) {
-    const auto byte = static_cast<unsigned char>(input[position]);
-    if (byte < 0x80) {
-      if (set.contains(byte)) {
-        append_percent_encoded_byte(out, byte);
-      } else {
-        out.push_back(static_cast<char>(byte));
-      }
+  while (true) {
+    const std::size_t run = set.copied_prefix_length(input.substr(position));
+    out.append(input.data() + position, run);
+    position += run;
+    if (position == input.size() || set.action(input[position]) == Action::end_run) {
+      return position;
+    }
+    if (static_cast<unsigned char>(input[position]) < 0x80) {
+      append_percent_encoded_bytes(out, input.substr(position, 1));
       ++position;
       continue;
     }
     // Every non-ASCII code point is in every set, so its UTF-8 bytes are encoded as they
     // stand; an ill-formed sequence stands for U+FFFD.
     const utf8::Decoded decoded = utf8::decode_first(input.substr(position));
-    const std::string_view bytes = !decoded.well_formed ? std::string_view("\xEF\xBF\xBD")
-                                                        : input.substr(position, decoded.length);
-    for (char c : bytes) append_percent_encoded_byte(out, static_cast<unsigned char>(c));
+    append_percent_encoded_bytes(out, decoded.well_formed ? input.substr(position, decoded.length)
+                                                          : std::string_view("\xEF\xBF\xBD"));
     position += decoded.length;
   }
 }

@@ -87,6 +87,44 @@ TEST(Url, PathnameSetterKeepsQueryAndFragment) {
   }
 }
 
+TEST(Url, PortsUpTo65535Parse) {
+  // Leading zeros do not count towards the limit; the default port is left out.
+  struct Case {
+    std::string_view input;
+    std::string_view port;
+    std::string_view href;
+  };
+  const Case cases[] = {
+      {"http://h:0/", "0", "http://h:0/"},
+      {"http://h:00080/", "", "http://h/"},
+      {"http://h:8080/", "8080", "http://h:8080/"},
+      {"http://h:65534/", "65534", "http://h:65534/"},
+      {"http://h:65535/", "65535", "http://h:65535/"},
+      {"http://h:000000000000000000000065535/", "65535", "http://h:65535/"},
+      {"sc://h:65535/", "65535", "sc://h:65535/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const auto url = parse_exact(c.input);
+    ASSERT_TRUE(url) << describe(url.error());
+    EXPECT_EQ(url->port(), c.port);
+    EXPECT_EQ(url->href(), c.href);
+  }
+
+  // One past the limit, and numbers that a narrow integer would wrap round to a valid port
+  // (2^32 + 80, 2^64 + 80).
+  const std::string_view too_large[] = {
+      "http://h:65536/",       "http://h:065536/",     "sc://h:65536/",
+      "http://h:99999999999/", "http://h:4294967376/", "http://h:18446744073709551696/",
+  };
+  for (const auto input : too_large) {
+    SCOPED_TRACE(input);
+    const auto url = parse_exact(input);
+    ASSERT_FALSE(url) << url->href();
+    EXPECT_EQ(url.error(), ParseError::invalid_port);
+  }
+}
+
 TEST(Url, FailuresSayWhy) {
   struct Case {
     std::string_view input;
@@ -124,6 +162,60 @@ TEST(Url, EveryFailureHasItsOwnText) {
     texts.insert(describe(error));
   }
   EXPECT_EQ(texts.size(), std::size(errors));
+}
+
+TEST(Url, LongRunsEncodeEachByteWhereverItFalls) {
+  // Runs of bytes that need no encoding are copied many at a time; a byte that needs it (or
+  // the last that does not) at any offset of a long run comes out as it would alone.
+  struct Case {
+    std::string_view byte;
+    std::string_view in_path;
+    std::string_view in_query;
+    std::string_view in_special_query;
+    std::string_view in_fragment;
+    std::string_view in_opaque_path;
+  };
+  const Case cases[] = {
+      {" ", "%20", "%20", "%20", "%20", " "},
+      {"\"", "%22", "%22", "%22", "%22", "\""},
+      {"'", "'", "'", "%27", "'", "'"},
+      {"<", "%3C", "%3C", "%3C", "%3C", "<"},
+      {">", "%3E", "%3E", "%3E", "%3E", ">"},
+      {"`", "%60", "`", "`", "%60", "`"},
+      {"^", "%5E", "^", "^", "^", "^"},
+      {"{", "%7B", "{", "{", "{", "{"},
+      {"\x01", "%01", "%01", "%01", "%01", "%01"},
+      {"\x1F", "%1F", "%1F", "%1F", "%1F", "%1F"},
+      {"\x7F", "%7F", "%7F", "%7F", "%7F", "%7F"},
+      {"\xC3\xA9", "%C3%A9", "%C3%A9", "%C3%A9", "%C3%A9", "%C3%A9"},
+      {"!", "!", "!", "!", "!", "!"},
+      {"~", "~", "~", "~", "~", "~"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t offset = 0; offset <= 40; ++offset) {
+      SCOPED_TRACE(testing::Message() << testing::PrintToString(c.byte) << " at " << offset);
+      const std::string before(offset, 'a');
+      const std::string after(41 - offset, 'z');  // so that the byte is never trimmed
+      const std::string run = before + std::string(c.byte) + after;
+      const auto expected = [&](std::string_view encoded) {
+        return before + std::string(encoded) + after;
+      };
+
+      const auto special = parse_exact("https://h/" + run + "?" + run + "#" + run);
+      ASSERT_TRUE(special) << describe(special.error());
+      EXPECT_EQ(special->pathname(), "/" + expected(c.in_path));
+      EXPECT_EQ(special->search(), "?" + expected(c.in_special_query));
+      EXPECT_EQ(special->hash(), "#" + expected(c.in_fragment));
+
+      const auto non_special = parse_exact("sc://h/" + run + "?" + run);
+      ASSERT_TRUE(non_special) << describe(non_special.error());
+      EXPECT_EQ(non_special->search(), "?" + expected(c.in_query));
+
+      const auto opaque = parse_exact("sc:" + run + "?q");
+      ASSERT_TRUE(opaque) << describe(opaque.error());
+      EXPECT_EQ(opaque->pathname(), expected(c.in_opaque_path));
+    }
+  }
 }
 
 TEST(Url, IllFormedUtf8ReadsAsReplacementCharacters) {
