@@ -4,18 +4,18 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
 
 #include "integration/z85.h"
 
 namespace vornake::integration {
 
-std::expected<std::string, int> make_bridge_key() {
+int system_random(std::span<std::uint8_t> bytes) {
+  return ::getentropy(bytes.data(), bytes.size()) == 0 ? 0 : errno;
+}
+
+std::expected<std::string, int> make_bridge_key(RandomSource random) {
   std::array<std::uint8_t, 16> bytes{};
-  // getentropy reads the kernel's random source (getrandom on Linux) on both platforms.
-  if (::getentropy(bytes.data(), bytes.size()) != 0) {
-    return std::unexpected(errno);
-  }
+  if (const int error = random(bytes); error != 0) return std::unexpected(error);
   return *z85_encode(bytes);
 }
 

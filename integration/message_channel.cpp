@@ -45,6 +45,10 @@ std::optional<std::string> read_string(const json& message, std::string_view fie
 }
 
 // The channel id among the request headers the page gave, whose names' case does not matter.
+// The members come sorted by name (json keeps an object in a std::map), so of two names that
+// differ only in case the one that sorts first counts, wherever the page put it; keeping the
+// page's order (ordered_json) would search the object for every member while parsing, which
+// takes seconds for a message of a hundred thousand members.
 // Fails with the fault when the options are not shaped as the transport script writes them.
 std::expected<std::optional<std::string>, std::string> read_channel_id(const json& message) {
   const auto options = message.find("options");

@@ -1,11 +1,9 @@
 #include "integration/page_bridge.h"
 
-#include "integration/bridge_key.h"
-
 namespace vornake::integration {
 
-std::expected<PageBridge, int> PageBridge::create() {
-  auto key = make_bridge_key();
+std::expected<PageBridge, int> PageBridge::create(RandomSource random) {
+  auto key = make_bridge_key(random);
   if (!key) return std::unexpected(key.error());
   return PageBridge(std::move(*key));
 }

@@ -5,13 +5,15 @@
 #include <expected>
 #include <string>
 
+#include "integration/bridge_key.h"
+
 namespace vornake::integration {
 
 class PageBridge {
  public:
-  // A bridge with a fresh key from the system's random source; fails with the error number
-  // when that cannot be read.
-  static std::expected<PageBridge, int> create();
+  // A bridge with a fresh key from `random`; fails with the error number when that cannot
+  // be read.
+  static std::expected<PageBridge, int> create(RandomSource random = system_random);
 
   const std::string& key() const { return key_; }
 

@@ -52,13 +52,13 @@ platform::ApplicationIdentity for_window_shell(const identity::IdentityRecord& r
 
 }  // namespace
 
-Startup start(std::string_view app_url) {
+Startup start(std::string_view app_url, integration::RandomSource random) {
   prepare_process();
 
   auto address = resolve_app_address(app_url);
   if (!address) fatal_stop(address.error());
 
-  auto bridge = integration::PageBridge::create();
+  auto bridge = integration::PageBridge::create(random);
   if (!bridge) {
     fatal_stop(support::fill("cannot read the system random source: {}",
                              {support::os_error_text(bridge.error())}));

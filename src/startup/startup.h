@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "identity/identity.h"
+#include "integration/bridge_key.h"
 #include "integration/command_channel.h"
 #include "integration/page_bridge.h"
 #include "integration/permissions.h"
@@ -26,9 +27,10 @@ struct Startup {
 };
 
 // Makes the standard streams valid and ignores SIGPIPE, reads `app_url`, makes the page
-// bridge with a fresh key, and builds the identity record and the permission set on the
-// context thread.
-Startup start(std::string_view app_url);
+// bridge with a fresh key from `random`, and builds the identity record and the permission
+// set on the context thread.
+Startup start(std::string_view app_url,
+              integration::RandomSource random = integration::system_random);
 
 // What the window shell is built with for this application: its identity, the page bridge's
 // scheme answered by `commands`, which must outlive the application, and the claim to be the

@@ -203,6 +203,14 @@ TEST(CommandChannel, DropsACommandWithTheWrongKeyWithoutNamingEitherKey) {
     set_header(request, bridge_names::key_header, std::string(wrong));
     expect_dropped_for_wrong_key(channel.answer(std::move(request)), wrong);
   }
+  // The key is judged before the URL: a wrong key learns nothing of what else is wrong.
+  for (const std::string url : {"http://localhost/foo", "ipc://example.com/foo", "not a URL"}) {
+    ChannelRequest request = command_request();
+    request.url = url;
+    set_header(request, bridge_names::key_header, std::string(wrong_keys.front()));
+    SCOPED_TRACE(url);
+    expect_dropped_for_wrong_key(channel.answer(std::move(request)), wrong_keys.front());
+  }
 }
 
 TEST(CommandChannel, RefusesEveryCommandEchoingItsDecodedName) {
@@ -267,9 +275,17 @@ class UnreadableBody final : public SchemeBody::Source {
 };
 
 TEST(CommandChannel, AnswersWhatItCannotServeBeforeReadingHeaders) {
-  ChannelRequest gone = command_request();
-  gone.window_label.reset();
-  expect_text_reply(std::move(gone), 500, "failed to acquire webview reference");
+  // A request from a web view that has gone, whatever its headers and key.
+  for (const std::vector<ChannelHeader>& headers :
+       {std::vector<ChannelHeader>{},
+        std::vector<ChannelHeader>{{std::string(bridge_names::key_header), "wrong"}},
+        command_request().headers}) {
+    ChannelRequest gone = command_request();
+    gone.window_label.reset();
+    gone.headers = headers;
+    SCOPED_TRACE(headers.size());
+    expect_text_reply(std::move(gone), 500, "failed to acquire webview reference");
+  }
 
   struct Fault {
     std::function<SchemeBody()> body;

@@ -137,7 +137,16 @@ TEST(DefaultMenu, BothCloseWindowEntriesAreTheSameAction) {
 
 TEST(DefaultMenu, MetaIsCommandAndTheKeyIsLowerCase) {
   using enum Modifier;
-  EXPECT_EQ(key_equivalent({meta, shift}, 'Z'), key_equivalent({command, shift}, 'z'));
+  EXPECT_EQ(key_equivalent({meta, shift}, 'Z'),
+            (platform::KeyEquivalent{.modifiers = {.command = true, .shift = true}, .key = 'z'}));
+  // Every upper-case letter becomes its lower-case one; the characters either side of the
+  // upper-case range, lower-case letters and digits stay as they are.
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    EXPECT_EQ(key_equivalent({command}, letter).key, letter - 'A' + 'a') << letter;
+  }
+  for (const char kept : {'@', '[', '`', '{', 'a', 'm', 'z', '0', '9'}) {
+    EXPECT_EQ(key_equivalent({command}, kept).key, kept) << kept;
+  }
 }
 
 TEST(DefaultMenu, TheMnemonicRule) {
@@ -226,10 +235,24 @@ TEST(DesktopMenu, ShortcutsFollowGnomeConventions) {
        }) {
     EXPECT_EQ(platform::desktop_shortcut(first_of_kind(menu, kind)), expected) << int(kind);
   }
-  EXPECT_EQ(platform::desktop_shortcut(
-                {.kind = MenuEntryKind::hide_others,
-                 .key_equivalent = key_equivalent({Modifier::option, Modifier::command}, 'h')}),
-            (DesktopShortcut{.control = true, .alt = true, .key = "h"}));
+  // Key equivalents of other modifier sets, on an entry that has a counterpart: Control
+  // alone stays Control, and no modifier is added.
+  using enum Modifier;
+  for (const auto& [equivalent, expected] :
+       std::vector<std::pair<platform::KeyEquivalent, DesktopShortcut>>{
+           {key_equivalent({option, command}, 'h'),
+            DesktopShortcut{.control = true, .alt = true, .key = "h"}},
+           {key_equivalent({control}, 'k'), ctrl("k")},
+           {key_equivalent({control, shift}, 'k'), ctrl("k", true)},
+           {key_equivalent({control, command}, 'k'), ctrl("k")},
+           {key_equivalent({shift}, 'k'), DesktopShortcut{.shift = true, .key = "k"}},
+           {key_equivalent({option}, 'k'), DesktopShortcut{.alt = true, .key = "k"}},
+       }) {
+    EXPECT_EQ(
+        platform::desktop_shortcut({.kind = MenuEntryKind::copy, .key_equivalent = equivalent}),
+        expected)
+        << expected.key << expected.control << expected.shift << expected.alt;
+  }
 }
 
 }  // namespace

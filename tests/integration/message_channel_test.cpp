@@ -42,8 +42,8 @@ std::string expected_script(std::uint32_t id, std::string_view value_json) {
 
 // The script calls the callback once with a value that reads back as `value`, in text that
 // is pure printable ASCII, so no line terminator or other character can end the call early.
-void expect_callback(const json& message, std::uint32_t id, const json& value) {
-  const auto reply = answer(message.dump());
+void expect_callback_to_text(std::string_view message, std::uint32_t id, const json& value) {
+  const auto reply = answer(message);
   const auto* script = std::get_if<MessageReply>(&reply);
   ASSERT_NE(script, nullptr) << std::get<NoReply>(reply).log_line;
   const std::string& text = script->script;
@@ -57,6 +57,10 @@ void expect_callback(const json& message, std::uint32_t id, const json& value) {
   const std::size_t value_start = call_start.size() + id_text.size();
   const std::string value_text = text.substr(value_start, text.size() - 1 - value_start);
   EXPECT_EQ(json::parse(value_text, nullptr, false), value) << text;
+}
+
+void expect_callback(const json& message, std::uint32_t id, const json& value) {
+  expect_callback_to_text(message.dump(), id, value);
 }
 
 TEST(MessageChannel, AnswersARefusedCommandThroughItsErrorCallback) {
@@ -112,6 +116,22 @@ TEST(MessageChannel, ChannelFetchNeedsAChannelIdAndFindsNoData) {
   json without_options = page_message(fetch);
   without_options.erase("options");
   expect_callback(without_options, 12, "missing channel id header");
+
+  // Of two names that differ only in case, the one first in byte order counts, wherever the
+  // page wrote it.
+  const std::vector<std::pair<std::string, std::string>> written = {
+      {R"({"vornake-channel-id": "x", "Vornake-Channel-Id": "7"})", "data not found"},
+      {R"({"Vornake-Channel-Id": "x", "vornake-channel-id": "7"})", "missing channel id header"},
+      {R"({"vornake-channel-id": "7", "VORNAKE-CHANNEL-ID": "x"})", "missing channel id header"},
+  };
+  for (const auto& [headers, result] : written) {
+    json message = page_message(fetch);
+    message["options"]["headers"] = "headers";
+    std::string text = message.dump();
+    text.replace(text.find(R"("headers":"headers")"), 19, R"("headers":)" + headers);
+    SCOPED_TRACE(text);
+    expect_callback_to_text(text, 12, result);
+  }
 }
 
 TEST(MessageChannel, ReadsIdsAcrossTheirWholeRange) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <set>
 
@@ -35,6 +36,18 @@ TEST(BridgeKey, TwentyZ85CharactersFreshEachTime) {
     keys.insert(*key);
   }
   EXPECT_EQ(keys.size(), 8u);
+}
+
+TEST(BridgeKey, IsTheRandomSourcesSixteenBytesOrItsError) {
+  const RandomSource counting = [](std::span<std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 17);
+    return 0;
+  };
+  std::array<std::uint8_t, 16> expected_bytes{};
+  counting(expected_bytes);
+  EXPECT_EQ(make_bridge_key(counting), *z85_encode(expected_bytes));
+  const RandomSource failing = [](std::span<std::uint8_t>) { return EIO; };
+  EXPECT_EQ(make_bridge_key(failing), std::unexpected(EIO));
 }
 
 }  // namespace

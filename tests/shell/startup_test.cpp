@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <span>
 #include <string>
 
 #include "src/startup/fatal.h"
+#include "src/startup/process.h"
+#include "support/os_error.h"
 #include "support/threads.h"
 
 namespace vornake {
@@ -17,6 +21,16 @@ namespace {
 std::string report_ending_with(const std::string& message) {
   return "^vornake: fatal error on thread 'main' at src/startup/startup\\.cpp:[0-9]+: " + message +
          "\n$";
+}
+
+// `text` as a regular expression that matches it alone.
+std::string escaped(const std::string& text) {
+  std::string pattern;
+  for (const char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
 }
 
 TEST(StartupDeathTest, AnAppAddressThatDoesNotParseStops) {
@@ -31,6 +45,24 @@ TEST(StartupDeathTest, AnAppAddressThatDoesNotParseStops) {
 TEST(StartupDeathTest, AnAppAddressWithoutHostStops) {
   EXPECT_EXIT(start("data:text/plain,x"), testing::KilledBySignal(SIGABRT),
               report_ending_with("APP_URL \\(data:text/plain,x\\) has no host"));
+}
+
+TEST(StartupDeathTest, ARandomSourceThatCannotBeReadStops) {
+  const integration::RandomSource failing = [](std::span<std::uint8_t>) { return EIO; };
+  EXPECT_EXIT(start("https://vornake.example", failing), testing::KilledBySignal(SIGABRT),
+              report_ending_with("cannot read the system random source: " +
+                                 escaped(support::os_error_text(EIO))));
+}
+
+TEST(StartupDeathTest, AnApplicationThatCannotBeBuiltStops) {
+  const SetupStep setup(*url::Url::parse("https://vornake.example/app"), "vornake.example",
+                        "Vornake", SystemBrowser({}), {});
+  window_state::Persistence window_state({}, {}, [] { return std::nullopt; });
+  // As in the shell, the process is prepared (its main thread named) before the run.
+  EXPECT_EXIT((prepare_process(), run(std::unexpected(platform::Error{"no display (os error 6)"}),
+                                      setup, window_state)),
+              testing::KilledBySignal(SIGABRT),
+              report_ending_with("error while running Vornake: no display \\(os error 6\\)"));
 }
 
 TEST(StartupDeathTest, AStopOnAnotherThreadNamesThatThread) {

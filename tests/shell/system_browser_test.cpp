@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "support/os_error.h"
 #include "tests/shell/launcher_fixture.h"
@@ -155,6 +156,41 @@ TEST_F(SystemBrowserTest, ASignalDuringTheWaitDoesNotEndIt) {
   ::setitimer(ITIMER_REAL, &off, nullptr);
   ::sigaction(SIGALRM, &previous, nullptr);
   EXPECT_TRUE(awaited.has_value()) << awaited.error();
+}
+
+TEST_F(SystemBrowserTest, TheLauncherStartsWithSignalsAsAFreshProgramHasThem) {
+  // A shell that ignores SIGPIPE (as `nohup` or a pipeline's parent may) passes that on to
+  // every program it starts, and so does a thread that blocks a signal. The launcher reports
+  // what it inherited: the masks of ignored and blocked signals of the program it becomes
+  // (the shell itself blocks signals while it waits for a child).
+  const std::filesystem::path report = folder_ / "signals";
+  const std::vector<std::string> reporting{
+      script("reporting",
+             "exec grep -E '^Sig(Ign|Blk):' /proc/self/status > \"" + report.string() + "\"\n")};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigset_t previous_mask;
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &usr1, &previous_mask), 0);
+
+  const auto child = start_launcher(reporting);
+  const auto awaited = child ? await_launcher(*child, reporting) : std::unexpected(child.error());
+
+  ::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  ASSERT_TRUE(awaited.has_value()) << awaited.error();
+  std::ifstream lines(report);
+  std::string name;
+  std::string hex_mask;
+  std::map<std::string, unsigned long long> masks;
+  while (lines >> name >> hex_mask) masks[name] = std::stoull(hex_mask, nullptr, 16);
+  ASSERT_EQ(masks.size(), 2u);
+  EXPECT_EQ(masks["SigIgn:"] & (1ULL << (SIGPIPE - 1)), 0u) << "SIGPIPE is ignored";
+  EXPECT_EQ(masks["SigBlk:"], 0u);
 }
 
 TEST(QuoteCommand, QuotesEveryElementAndEscapesQuotesAndBackslashes) {

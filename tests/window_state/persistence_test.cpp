@@ -307,6 +307,18 @@ TEST(Restore, FlagsChooseWhatIsAppliedAndRecorded) {
     EXPECT_EQ(window.operations(), Operations{});  // not shown without the visible flag
     EXPECT_EQ(persistence.cache().at("main"), (Record{.x = 100, .y = 50}));
   }
+  {
+    // Settings without the maximized flag: a record saved maximized leaves the window
+    // unmaximized, where it was before it was maximized.
+    auto persistence =
+        in_memory({{"main", record}}, Settings{.flags = all_state_flags & ~maximized_flag});
+    MemoryWindow window("main");
+    persistence.window_created(window);
+    EXPECT_EQ(window.operations(), (Operations{"set_decorations(true)", "set_outer_position(40,30)",
+                                               "set_inner_size(1000x700)", "set_fullscreen(false)",
+                                               "show", "set_focus"}));
+    EXPECT_FALSE(window.state.maximized);
+  }
 }
 
 TEST(Restore, AFailingOperationEndsTheRestoreWithItsError) {

@@ -1,4 +1,5 @@
 // Loading and storing the window state file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 
 #include "tests/window_state/record_printer.h"
@@ -160,6 +162,49 @@ TEST_F(StateFileIoTest, StoreFailsWithTheOperatingSystemsDescription) {
     const auto before = tree();
     EXPECT_EQ(store(paths_, two_records), std::unexpected(c.error)) << c.name;
     EXPECT_EQ(tree(), before) << c.name;
+  }
+}
+
+TEST_F(StateFileIoTest, StoreNeitherFollowsNorWaitsOnWhatHoldsItsTemporaryName) {
+  // Store's first temporary name is the file's name, this process's id and ".0.tmp"; another
+  // program of the user's may have put anything there.
+  const path taken = paths_.file.string() + "." + std::to_string(::getpid()) + ".0.tmp";
+  const path outside = folder_ / "outside";
+  struct Case {
+    std::string name;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a symbolic link to a file elsewhere",
+       [&] { std::filesystem::create_symlink(outside, taken); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(taken.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(folder_ / "home");
+    std::filesystem::create_directories(paths_.application_directory);
+    write(outside, "not the state file");
+    c.plant();
+    // A reader on the FIFO, so that a store that opened it would write into it rather than
+    // wait for one.
+    const int reader = std::filesystem::is_fifo(taken)
+                           ? ::open(taken.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                           : -1;
+
+    EXPECT_TRUE(store(paths_, two_records)) << c.name;
+
+    // Read only once it is known to be a regular file: opening a FIFO would wait for a writer.
+    const bool regular =
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(paths_.file));
+    EXPECT_TRUE(regular) << c.name;
+    if (regular) EXPECT_EQ(read(paths_.file), render(two_records)) << c.name;
+    EXPECT_EQ(read(outside), "not the state file") << c.name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(taken))) << c.name;
+    if (reader >= 0) {
+      char byte = 0;
+      // No writer and nothing written: the end of the file at once.
+      EXPECT_EQ(::read(reader, &byte, 1), 0) << c.name << ": something was written to it";
+      ::close(reader);
+    }
   }
 }
 
