@@ -19,21 +19,13 @@ using Work = std::move_only_function<void()>;
 // GLib hands a source to the main loop under a lock of its own, which ThreadSanitizer cannot
 // see in a GLib not built with it: the handover of the work is told to it, so that the work
 // that one thread wrote and the main thread runs is not taken for a race.
-void hand_over(Work* work) {
 #if defined(__SANITIZE_THREAD__)
-  __tsan_release(work);
+void hand_over(Work* work) { __tsan_release(work); }
+void take_over(Work* work) { __tsan_acquire(work); }
 #else
-  static_cast<void>(work);
+void hand_over(Work*) {}
+void take_over(Work*) {}
 #endif
-}
-
-void take_over(Work* work) {
-#if defined(__SANITIZE_THREAD__)
-  __tsan_acquire(work);
-#else
-  static_cast<void>(work);
-#endif
-}
 
 gboolean run_work(gpointer work) {
   take_over(static_cast<Work*>(work));
