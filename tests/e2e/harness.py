@@ -209,10 +209,11 @@ class Desktop:
     GNOME's window manager (which moves windows with Super and a drag), instead of starting
     openbox's move of the window."""
 
-    def __init__(self, workdir, margins=Margins(), alt_click_to_windows=False):
+    def __init__(self, workdir, margins=Margins(), alt_click_to_windows=False, screen=SCREEN):
         self.workdir = pathlib.Path(workdir)
         self.margins = margins
         self.alt_click_to_windows = alt_click_to_windows
+        self.screen = screen
         self.env = {}
 
     def __enter__(self):
@@ -235,7 +236,7 @@ class Desktop:
         stack.callback(os.close, reader)
         try:
             xvfb = stack.enter_context(process(
-                ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
                  "-nolisten", "tcp", "-noreset"],
                 pass_fds=[writer], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log))
         finally:
@@ -893,6 +894,8 @@ class ShellTestCase(unittest.TestCase):
     START_SERVER = True
     # Whether setUp starts the desktop; a test without one gives the shell a display itself.
     START_DESKTOP = True
+    # The desktop's screen size in pixels.
+    SCREEN = SCREEN
 
     def setUp(self):
         self.config = CONFIG
@@ -905,7 +908,7 @@ class ShellTestCase(unittest.TestCase):
         self.desktop = None
         if self.START_DESKTOP:
             self.desktop = stack.enter_context(
-                Desktop(self.workdir / "desktop", self.MARGINS, self.ALT_CLICK_TO_WINDOWS))
+                Desktop(self.workdir / "desktop", self.MARGINS, self.ALT_CLICK_TO_WINDOWS, self.SCREEN))
         stack.enter_context(port_lock(self.config.port))
         self._stack = stack
         self.runs = 0

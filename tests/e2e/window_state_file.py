@@ -70,28 +70,34 @@ class WindowStateTestCase(harness.ShellTestCase):
         self.profile = self.new_profile()
         self.state = StateFile(self.profile)
 
-    def start(self):
-        """Starts the shell on the scenario's profile; returns it and its window, once the app
-        page has loaded."""
+    def start(self, env=None):
+        """Starts the shell on the scenario's profile, with `env` added to its environment;
+        returns it and its window, once the app page has loaded."""
         since = self.server.mark()
-        shell = self.start_shell(self.profile)
+        shell = self.start_shell(self.profile, env=env)
         window = shell.window()
         self.wait_until_loaded(since)
         return shell, window
 
-    def opening_position(self):
+    def opening_position(self, size=OPENING_SIZE):
         """Where the main window's frame opens when nothing is saved: the top-left corner that
-        centres a 1440 × 900 content area in the work area."""
+        centres a content area of `size` pixels (1440 × 900 at scale 1) in the work area."""
         area = self.desktop.work_area()
-        return (area.x + (area.width - OPENING_SIZE[0]) // 2,
-                area.y + (area.height - OPENING_SIZE[1]) // 2)
+        return (area.x + (area.width - size[0]) // 2,
+                area.y + (area.height - size[1]) // 2)
 
     def wait_for_geometry(self, window, position, size, what):
         """Waits until the window's frame is at `position` and its content area has `size`."""
+        seen = []
+
         def there():
             frame, client = window.frame(), window.client()
-            return (frame.x, frame.y) == position and (client.width, client.height) == size
-        harness.wait_until(there, what)
+            seen[:] = [(frame.x, frame.y), (client.width, client.height)]
+            return seen == [position, size]
+        try:
+            harness.wait_until(there, what)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; last seen: frame at {seen[0]}, content {seen[1]}")
 
     def move(self, window, position, tool="xdotool"):
         """Moves the window's frame to `position`, and waits until the shell has seen it."""
