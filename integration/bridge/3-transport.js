@@ -38,32 +38,54 @@
     return { body: JSON.stringify(payload, toBridgeValue), contentType: "application/json" };
   }
 
-  // The reply's body, read as its content type says, and whether the command succeeded.
-  function readReply(response) {
-    const succeeded = response.headers.get("@VORNAKE_BRIDGE_REPLY_STATUS_HEADER@") === "ok";
+  // The reply's body, read as its content type says.
+  function readReplyBody(response) {
     const contentType = (response.headers.get("Content-Type") ?? "").split(",")[0];
-    let body;
-    if (contentType === "application/json") {
-      body = response.json();
-    } else if (contentType === "text/plain") {
-      body = response.text();
-    } else {
-      body = response.arrayBuffer();
-    }
-    return body.then((value) => ({ succeeded, value }));
+    if (contentType === "application/json") return response.json();
+    if (contentType === "text/plain") return response.text();
+    return response.arrayBuffer();
   }
 
-  // Encoding failures (a cycle, a BigInt) throw here, before anything is sent, so that the
-  // caller sees them; only the request itself may fail over to the message channel.
-  function sendOverCustomScheme(message) {
-    const { body, contentType } = encodePayload(message.payload);
-    const headers = new Headers(message.options?.headers);
+  // The request's headers: the page's own (options.headers) overridden by the bridge's. Without
+  // headers of the page's, a plain record of the bridge's four says the same as a Headers
+  // object built up from nothing, for less work.
+  function requestHeaders(message, contentType) {
+    const pageHeaders = message.options?.headers;
+    if (pageHeaders === undefined) {
+      return {
+        "Content-Type": contentType,
+        "@VORNAKE_BRIDGE_CALLBACK_HEADER@": String(message.callback),
+        "@VORNAKE_BRIDGE_ERROR_HEADER@": String(message.error),
+        "@VORNAKE_BRIDGE_KEY_HEADER@": key,
+      };
+    }
+    const headers = new Headers(pageHeaders);
     headers.set("Content-Type", contentType);
     headers.set("@VORNAKE_BRIDGE_CALLBACK_HEADER@", message.callback);
     headers.set("@VORNAKE_BRIDGE_ERROR_HEADER@", message.error);
     headers.set("@VORNAKE_BRIDGE_KEY_HEADER@", key);
+    return headers;
+  }
+
+  // Runs the message's success or error callback with the reply, as its status header says.
+  // Encoding failures (a cycle, a BigInt) throw here, before anything is sent, so that the
+  // caller sees them; only the request and the reading of its reply may fail over to the
+  // message channel, not the callback that the reply runs.
+  function sendOverCustomScheme(message) {
+    const { body, contentType } = encodePayload(message.payload);
+    const headers = requestHeaders(message, contentType);
     const url = "@VORNAKE_BRIDGE_SCHEME@://localhost/" + encodeURIComponent(message.cmd);
-    return fetchFromPage(url, { method: "POST", body, headers }).then(readReply);
+    let replyCallback;
+    fetchFromPage(url, { method: "POST", body, headers })
+      .then((response) => {
+        const succeeded = response.headers.get("@VORNAKE_BRIDGE_REPLY_STATUS_HEADER@") === "ok";
+        replyCallback = succeeded ? message.callback : message.error;
+        return readReplyBody(response);
+      })
+      .then((value) => bridge.runCallback(replyCallback, value), (failure) => {
+        failOverToMessageChannel(failure);
+        sendOverMessageChannel(message);
+      });
   }
 
   function sendOverMessageChannel(message) {
@@ -86,15 +108,9 @@
     const outgoing = { ...message, payload: message.payload === undefined ? {} : message.payload };
     if (customChannelFailed) {
       sendOverMessageChannel(outgoing);
-      return;
+    } else {
+      sendOverCustomScheme(outgoing);
     }
-    sendOverCustomScheme(outgoing).then(
-      ({ succeeded, value }) =>
-        bridge.runCallback(succeeded ? outgoing.callback : outgoing.error, value),
-      (failure) => {
-        failOverToMessageChannel(failure);
-        sendOverMessageChannel(outgoing);
-      });
   }
 
   // Defined rather than assigned: neither writable, enumerable nor configurable.
