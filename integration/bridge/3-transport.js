@@ -19,11 +19,10 @@
   // replaced by its conversion, a Map by a plain object of its entries, bytes by the array of
   // their values.
   function toBridgeValue(_name, value) {
+    // Most values are not objects, and only an object converts.
+    if (typeof value !== "object" || value === null) return value;
     let converted = value;
-    if (typeof converted === "object" && converted !== null &&
-        typeof converted[conversionMethod] === "function") {
-      converted = converted[conversionMethod]();
-    }
+    if (typeof converted[conversionMethod] === "function") converted = converted[conversionMethod]();
     if (converted instanceof Map) return Object.fromEntries(converted);
     if (converted instanceof Uint8Array) return Array.from(converted);
     if (converted instanceof ArrayBuffer) return Array.from(new Uint8Array(converted));
@@ -88,10 +87,20 @@
       });
   }
 
+  function withDefaultPayload(message) {
+    return message.payload === undefined ? {} : message.payload;
+  }
+
+  // The message is copied once, with the default payload, the options and the key, and sent
+  // at once, so nothing the page changes later can reach it.
   function sendOverMessageChannel(message) {
     const options = { ...message.options, customProtocolIpcBlocked: customChannelFailed };
-    const text = JSON.stringify(
-      { ...message, options, "@VORNAKE_BRIDGE_KEY_FIELD@": key }, toBridgeValue);
+    const text = JSON.stringify({
+      ...message,
+      payload: withDefaultPayload(message),
+      options,
+      "@VORNAKE_BRIDGE_KEY_FIELD@": key,
+    }, toBridgeValue);
     window.ipc.postMessage(text);
   }
 
@@ -105,11 +114,12 @@
   }
 
   function postMessage(message) {
-    const outgoing = { ...message, payload: message.payload === undefined ? {} : message.payload };
     if (customChannelFailed) {
-      sendOverMessageChannel(outgoing);
+      sendOverMessageChannel(message);
     } else {
-      sendOverCustomScheme(outgoing);
+      // A copy as the message is now: the reply, or the resending of the message over the
+      // message channel, comes later.
+      sendOverCustomScheme({ ...message, payload: withDefaultPayload(message) });
     }
   }
 
