@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Page bridge benchmark: command round trips from page script, one after another, in the test
 build of the shell and in the reference program (a bare GTK + WebKitGTK window whose custom
-scheme handler answers every request at once with the shell's refusal), under Xvfb with openbox
-against the demo web app, each run on a fresh profile.
+scheme handler answers every request at once with the shell's refusal, and whose script message
+handler answers every message at once by running a fixed script in the page that hands it the
+same refusal), under Xvfb with openbox against the demo web app, each run on a fresh profile.
 
 The demo app's bench page (/app/bridge-bench.html) makes the calls as soon as it has loaded and
 times them: in the shell it invokes a command that the shell refuses, through the page bridge;
-in the reference, where there is no bridge, it sends the bridge's request itself with fetch.
+in the reference, where there is no bridge, it sends the bridge's request itself with fetch, or
+(with ?reference=message) posts a message of the bridge's size to the message handler itself
+and waits for the reply script to run.
 WebKit's performance.now() moves in steps of 1 ms, so the page times groups of consecutive
 calls (20): each group's time over its calls is one latency sample, of which the page gives the
 median and the 99th percentile. The shell opens /app, which the demo server redirects to the
@@ -15,17 +18,17 @@ bench page of the run.
 Runs:
 - the reference and the shell on the bench page: the bridge's custom channel (a fetch to its
   URI scheme);
-- the shell on /app/bridge-bench-csp.html, whose content-security policy blocks the custom
-  channel, so that the bridge uses its message channel (a script message, answered by a script
-  the shell runs in the page);
+- the reference (posting messages) and the shell on /app/bridge-bench-csp.html, whose
+  content-security policy blocks the custom channel, so that the bridge uses its message channel
+  (a script message, answered by a script the shell runs in the page);
 - the memory check: the shell on the custom channel; the PSS of the process and all its
   descendants is read as soon as the page reports its first 1,000 calls (the page carries on
   meanwhile) and again once it reports the last.
 
 Prints, per channel, the calls, calls per second, the median and 99th percentile latency, the
-ratio shell custom channel / reference of calls per second (with --runs N, N runs of each
-channel in turns, their medians and the median of the run-by-run ratios), then the memory
-check. Exits 0, or 1
+ratios shell custom channel / reference custom scheme and shell message channel / reference
+message handler of calls per second (with --runs N, N runs of each channel in turns, their
+medians and the median of the run-by-run ratios), then the memory check. Exits 0, or 1
 when a run fails: a program ends, the page does not load or reports a call that was not the
 refusal, or the calls did not go over the channel the run is for."""
 
@@ -60,13 +63,24 @@ class Channel:
     # Whether the page's policy blocks the custom channel, so that the bridge has to use its
     # message channel.
     blocked: bool
+    # How the page calls the reference, which has no bridge: "fetch" or "message".
+    reference: str = "fetch"
 
 
 SHELL_CUSTOM = Channel("shell custom channel", "shell", "/app/bridge-bench.html", blocked=False)
 SHELL_MESSAGE = Channel("shell message channel", "shell", "/app/bridge-bench-csp.html",
                         blocked=True)
-REFERENCE = Channel("reference", "reference", "/app/bridge-bench.html", blocked=False)
-SPEED_CHANNELS = (REFERENCE, SHELL_CUSTOM, SHELL_MESSAGE)
+REFERENCE_CUSTOM = Channel("reference custom scheme", "reference", "/app/bridge-bench.html",
+                           blocked=False)
+# The same page as the shell's message channel; the reference never tries the custom scheme,
+# so nothing is blocked.
+REFERENCE_MESSAGE = Channel("reference message handler", "reference",
+                            "/app/bridge-bench-csp.html", blocked=False, reference="message")
+SPEED_CHANNELS = (REFERENCE_CUSTOM, SHELL_CUSTOM, REFERENCE_MESSAGE, SHELL_MESSAGE)
+# Each shell channel and the reference it is measured against.
+RATIOS = ((SHELL_CUSTOM, REFERENCE_CUSTOM), (SHELL_MESSAGE, REFERENCE_MESSAGE))
+# The channel column's width.
+LABEL_WIDTH = max(len(channel.label) for channel in SPEED_CHANNELS)
 
 
 @dataclasses.dataclass
@@ -104,7 +118,8 @@ def bench(channel, phase_ends, context, on_phase=lambda report, run: None):
     numbers of calls in `phase_ends`. Calls on_phase(report, run) as each phase's report
     arrives and returns the page's start report and its phase reports."""
     context.runs += 1
-    page = f"{channel.page}?phases={','.join(map(str, phase_ends))}"
+    page = (f"{channel.page}?reference={channel.reference}"
+            f"&phases={','.join(map(str, phase_ends))}")
     port = urllib.parse.urlsplit(context.args.app_url).port
     log = context.workdir / f"server-{context.runs}.log"
     with harness.DemoServer(context.args.server.resolve(), port, log, stderr=context.server_errors,
@@ -143,27 +158,29 @@ def figures(report):
 
 def measure_speed(context):
     """The speed runs, the channels in turns, --runs times: prints each run, the medians when
-    there are several, and the ratio shell custom channel / reference of calls per second."""
-    print(f"{'run':>3}  {'channel':<22}  {FIGURES_HEADER}", flush=True)
+    there are several, and the ratio of calls per second of each shell channel to its
+    reference."""
+    print(f"{'run':>3}  {'channel':<{LABEL_WIDTH}}  {FIGURES_HEADER}", flush=True)
     results, timing = {channel: [] for channel in SPEED_CHANNELS}, set()
     for run in range(1, context.args.runs + 1):
         for channel in SPEED_CHANNELS:
             start, (report,) = bench(channel, [context.args.calls], context)
             results[channel].append(report)
             timing.add((report["callsPerSample"], round(start["timerStepMs"], 3)))
-            print(f"{run:>3}  {channel.label:<22}  {figures(report)}", flush=True)
+            print(f"{run:>3}  {channel.label:<{LABEL_WIDTH}}  {figures(report)}", flush=True)
     if context.args.runs > 1:
         for channel, reports in results.items():
             median = {**reports[0], **{key: statistics.median(r[key] for r in reports)
                                        for key in ("callsPerSecond", "medianMs", "p99Ms")}}
-            print(f"{'med':>3}  {channel.label:<22}  {figures(median)}")
+            print(f"{'med':>3}  {channel.label:<{LABEL_WIDTH}}  {figures(median)}")
     # The channels of one run ran back to back on the same machine state: the median of the
     # run-by-run ratios is steadier than the ratio of the medians when the machine drifts.
-    ratio = statistics.median(
-        shell["callsPerSecond"] / reference["callsPerSecond"]
-        for shell, reference in zip(results[SHELL_CUSTOM], results[REFERENCE]))
-    print(f"shell custom channel / reference  calls/s {ratio:.3f}"
-          + (" (median of the run-by-run ratios)" if context.args.runs > 1 else ""))
+    for shell_channel, reference_channel in RATIOS:
+        ratio = statistics.median(
+            shell["callsPerSecond"] / reference["callsPerSecond"]
+            for shell, reference in zip(results[shell_channel], results[reference_channel]))
+        print(f"{shell_channel.label} / {reference_channel.label}  calls/s {ratio:.3f}"
+              + (" (median of the run-by-run ratios)" if context.args.runs > 1 else ""))
     for calls, step in sorted(timing):
         print(f"(latency: the mean of groups of {calls} consecutive calls; the page's clock, "
               f"performance.now(), moves in steps of {step:g} ms)")

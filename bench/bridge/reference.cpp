@@ -1,10 +1,12 @@
 // The page bridge benchmark's yardstick: the least a GTK + WebKitGTK program does to answer a
-// page's requests on a custom scheme — one 1440 × 900 window with a web view loading the URL
-// given as the only argument, and the bridge's scheme registered on its web context, answering
-// every request at once with the same fixed reply. The reply has the shape of the shell's
-// refusal of a command (status, headers, JSON body), so what remains of a round trip is
-// WebKit's own cost: the page's fetch, the hop to this process and back, the reply's reading.
-// It closes when its window does.
+// page's requests — one 1440 × 900 window with a web view loading the URL given as the only
+// argument, answering both ways a page can reach it, each at once and always the same way:
+// - the bridge's custom scheme, registered on its web context, with a fixed reply that has
+//   the shape of the shell's refusal of a command (status, headers, JSON body);
+// - a script message handler of the bridge's message handler name, answered by evaluating a
+//   fixed script in the page that hands it the same refusal.
+// What remains of a round trip is WebKit's own cost: the page's fetch or message, the hop to
+// this process and back, the reply's reading or running. It closes when its window does.
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -14,7 +16,11 @@
 namespace {
 
 // The shell's refusal of the command "foo": a JSON string.
-constexpr std::string_view refusal_body = R"("Command foo not allowed by ACL")";
+#define VORNAKE_REFUSAL_JSON R"("Command foo not allowed by ACL")"
+constexpr std::string_view refusal_body = VORNAKE_REFUSAL_JSON;
+// The message handler's answer: the page's reply function, given the refusal.
+constexpr std::string_view message_reply_script =
+    "window." VORNAKE_BENCH_MESSAGE_REPLY_FUNCTION "(" VORNAKE_REFUSAL_JSON ")";
 
 // Headers on every reply, as the shell sends them: the page's origin may read the reply and
 // its status header. A preflight also learns that any request header is allowed.
@@ -49,6 +55,13 @@ void answer(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
+// The message itself is not read: every message gets the same answer.
+void answer_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer web_view) {
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view), message_reply_script.data(),
+                                      static_cast<gssize>(message_reply_script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +80,12 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1440, 900);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   GtkWidget* web_view = webkit_web_view_new_with_context(context);
+  WebKitUserContentManager* messages =
+      webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(web_view));
+  webkit_user_content_manager_register_script_message_handler(messages,
+                                                              VORNAKE_BRIDGE_MESSAGE_HANDLER);
+  g_signal_connect(messages, "script-message-received::" VORNAKE_BRIDGE_MESSAGE_HANDLER,
+                   G_CALLBACK(answer_message), web_view);
   gtk_container_add(GTK_CONTAINER(window), web_view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view), argv[1]);
   gtk_widget_show_all(window);

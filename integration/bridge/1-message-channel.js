@@ -4,11 +4,12 @@
 (function () {
   "use strict";
 
-  const handlerName = "@VORNAKE_BRIDGE_MESSAGE_HANDLER@";
+  // Looked up once, before any page script runs.
+  const handler = window.webkit.messageHandlers["@VORNAKE_BRIDGE_MESSAGE_HANDLER@"];
 
   const messageChannel = Object.freeze({
     postMessage(text) {
-      window.webkit.messageHandlers[handlerName].postMessage(text);
+      handler.postMessage(text);
     },
   });
 

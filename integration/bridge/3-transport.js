@@ -19,11 +19,10 @@
   // replaced by its conversion, a Map by a plain object of its entries, bytes by the array of
   // their values.
   function toBridgeValue(_name, value) {
+    // Most values are not objects, and only an object converts.
+    if (typeof value !== "object" || value === null) return value;
     let converted = value;
-    if (typeof converted === "object" && converted !== null &&
-        typeof converted[conversionMethod] === "function") {
-      converted = converted[conversionMethod]();
-    }
+    if (typeof converted[conversionMethod] === "function") converted = converted[conversionMethod]();
     if (converted instanceof Map) return Object.fromEntries(converted);
     if (converted instanceof Uint8Array) return Array.from(converted);
     if (converted instanceof ArrayBuffer) return Array.from(new Uint8Array(converted));
@@ -38,38 +37,70 @@
     return { body: JSON.stringify(payload, toBridgeValue), contentType: "application/json" };
   }
 
-  // The reply's body, read as its content type says, and whether the command succeeded.
-  function readReply(response) {
-    const succeeded = response.headers.get("@VORNAKE_BRIDGE_REPLY_STATUS_HEADER@") === "ok";
+  // The reply's body, read as its content type says.
+  function readReplyBody(response) {
     const contentType = (response.headers.get("Content-Type") ?? "").split(",")[0];
-    let body;
-    if (contentType === "application/json") {
-      body = response.json();
-    } else if (contentType === "text/plain") {
-      body = response.text();
-    } else {
-      body = response.arrayBuffer();
-    }
-    return body.then((value) => ({ succeeded, value }));
+    if (contentType === "application/json") return response.json();
+    if (contentType === "text/plain") return response.text();
+    return response.arrayBuffer();
   }
 
-  // Encoding failures (a cycle, a BigInt) throw here, before anything is sent, so that the
-  // caller sees them; only the request itself may fail over to the message channel.
-  function sendOverCustomScheme(message) {
-    const { body, contentType } = encodePayload(message.payload);
-    const headers = new Headers(message.options?.headers);
+  // The request's headers: the page's own (options.headers) overridden by the bridge's. Without
+  // headers of the page's, a plain record of the bridge's four says the same as a Headers
+  // object built up from nothing, for less work.
+  function requestHeaders(message, contentType) {
+    const pageHeaders = message.options?.headers;
+    if (pageHeaders === undefined) {
+      return {
+        "Content-Type": contentType,
+        "@VORNAKE_BRIDGE_CALLBACK_HEADER@": String(message.callback),
+        "@VORNAKE_BRIDGE_ERROR_HEADER@": String(message.error),
+        "@VORNAKE_BRIDGE_KEY_HEADER@": key,
+      };
+    }
+    const headers = new Headers(pageHeaders);
     headers.set("Content-Type", contentType);
     headers.set("@VORNAKE_BRIDGE_CALLBACK_HEADER@", message.callback);
     headers.set("@VORNAKE_BRIDGE_ERROR_HEADER@", message.error);
     headers.set("@VORNAKE_BRIDGE_KEY_HEADER@", key);
-    const url = "@VORNAKE_BRIDGE_SCHEME@://localhost/" + encodeURIComponent(message.cmd);
-    return fetchFromPage(url, { method: "POST", body, headers }).then(readReply);
+    return headers;
   }
 
+  // Runs the message's success or error callback with the reply, as its status header says.
+  // Encoding failures (a cycle, a BigInt) throw here, before anything is sent, so that the
+  // caller sees them; only the request and the reading of its reply may fail over to the
+  // message channel, not the callback that the reply runs.
+  function sendOverCustomScheme(message) {
+    const { body, contentType } = encodePayload(message.payload);
+    const headers = requestHeaders(message, contentType);
+    const url = "@VORNAKE_BRIDGE_SCHEME@://localhost/" + encodeURIComponent(message.cmd);
+    let replyCallback;
+    fetchFromPage(url, { method: "POST", body, headers })
+      .then((response) => {
+        const succeeded = response.headers.get("@VORNAKE_BRIDGE_REPLY_STATUS_HEADER@") === "ok";
+        replyCallback = succeeded ? message.callback : message.error;
+        return readReplyBody(response);
+      })
+      .then((value) => bridge.runCallback(replyCallback, value), (failure) => {
+        failOverToMessageChannel(failure);
+        sendOverMessageChannel(message);
+      });
+  }
+
+  function withDefaultPayload(message) {
+    return message.payload === undefined ? {} : message.payload;
+  }
+
+  // The message is copied once, with the default payload, the options and the key, and sent
+  // at once, so nothing the page changes later can reach it.
   function sendOverMessageChannel(message) {
     const options = { ...message.options, customProtocolIpcBlocked: customChannelFailed };
-    const text = JSON.stringify(
-      { ...message, options, "@VORNAKE_BRIDGE_KEY_FIELD@": key }, toBridgeValue);
+    const text = JSON.stringify({
+      ...message,
+      payload: withDefaultPayload(message),
+      options,
+      "@VORNAKE_BRIDGE_KEY_FIELD@": key,
+    }, toBridgeValue);
     window.ipc.postMessage(text);
   }
 
@@ -83,18 +114,13 @@
   }
 
   function postMessage(message) {
-    const outgoing = { ...message, payload: message.payload === undefined ? {} : message.payload };
     if (customChannelFailed) {
-      sendOverMessageChannel(outgoing);
-      return;
+      sendOverMessageChannel(message);
+    } else {
+      // A copy as the message is now: the reply, or the resending of the message over the
+      // message channel, comes later.
+      sendOverCustomScheme({ ...message, payload: withDefaultPayload(message) });
     }
-    sendOverCustomScheme(outgoing).then(
-      ({ succeeded, value }) =>
-        bridge.runCallback(succeeded ? outgoing.callback : outgoing.error, value),
-      (failure) => {
-        failOverToMessageChannel(failure);
-        sendOverMessageChannel(outgoing);
-      });
   }
 
   // Defined rather than assigned: neither writable, enumerable nor configurable.

@@ -23,12 +23,21 @@
   // Callback id → function. A null prototype keeps ids from meeting Object's members.
   const callbacks = Object.create(null);
 
+  // Random ids are drawn from the crypto source a batch at a time: one call of it serves many
+  // callbacks.
+  const randomIds = new Uint32Array(64);
+  let randomIdsUsed = randomIds.length;
+
   function unusedCallbackId() {
-    const id = new Uint32Array(1);
+    let id;
     do {
-      crypto.getRandomValues(id);
-    } while (id[0] in callbacks);
-    return id[0];
+      if (randomIdsUsed === randomIds.length) {
+        crypto.getRandomValues(randomIds);
+        randomIdsUsed = 0;
+      }
+      id = randomIds[randomIdsUsed++];
+    } while (id in callbacks);
+    return id;
   }
 
   function unregisterCallback(id) {
@@ -70,35 +79,40 @@
     for (const send of sendsWaitingForIpc.splice(0)) send();
   }
 
-  function sendWhenIpcExists(send) {
-    if (sendsWaitingForIpc.length === 0 && typeof bridge.ipc === "function") {
-      send();
-      return;
+  // Hands the message to `ipc`; when that throws, nothing was sent (the payload could not be
+  // encoded) and no reply will come, so the call fails at once.
+  function send(message, reject) {
+    try {
+      bridge.ipc(message);
+    } catch (failure) {
+      unregisterCallback(message.callback);
+      unregisterCallback(message.error);
+      reject(failure);
     }
-    sendsWaitingForIpc.push(send);
-    if (sendsWaitingForIpc.length === 1) setTimeout(sendAllWhenIpcExists, 50);
   }
 
+  // The one-shot pair of an invoke: whichever runs first removes both.
   function invoke(cmd, payload = {}, options) {
     return new Promise((resolve, reject) => {
-      const callback = transformCallback((value) => {
+      const callback = unusedCallbackId();
+      callbacks[callback] = (value) => {
+        unregisterCallback(callback);
         unregisterCallback(error);
         resolve(value);
-      }, true);
-      const error = transformCallback((reason) => {
+      };
+      const error = unusedCallbackId();
+      callbacks[error] = (reason) => {
+        unregisterCallback(error);
         unregisterCallback(callback);
         reject(reason);
-      }, true);
-      sendWhenIpcExists(() => {
-        try {
-          bridge.ipc({ cmd, callback, error, payload, options });
-        } catch (failure) {
-          // Nothing was sent (the payload could not be encoded): no reply will come.
-          unregisterCallback(callback);
-          unregisterCallback(error);
-          reject(failure);
-        }
-      });
+      };
+      const message = { cmd, callback, error, payload, options };
+      if (sendsWaitingForIpc.length === 0 && typeof bridge.ipc === "function") {
+        send(message, reject);
+        return;
+      }
+      sendsWaitingForIpc.push(() => send(message, reject));
+      if (sendsWaitingForIpc.length === 1) setTimeout(sendAllWhenIpcExists, 50);
     });
   }
 

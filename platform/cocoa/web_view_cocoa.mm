@@ -100,10 +100,14 @@ WebViewCocoa::~WebViewCocoa() {
 
 void WebViewCocoa::evaluate_script(const std::string& source,
                                    std::function<void(std::expected<std::string, Error>)> done) {
+  if (!done) {
+    // Nobody waits for the result: WebKit is asked for none.
+    [view_ evaluateJavaScript:ns_string(source) completionHandler:nil];
+    return;
+  }
   auto finished = std::make_shared<decltype(done)>(std::move(done));
   [view_ evaluateJavaScript:ns_string(source)
           completionHandler:^(id result, NSError* error) {
-            if (!*finished) return;
             if (error != nil) {
               (*finished)(std::unexpected(Error{error.localizedDescription.UTF8String}));
               return;

@@ -128,6 +128,13 @@ std::expected<void, Error> WebViewGtk::route_messages(
 void WebViewGtk::evaluate_script(const std::string& source,
                                  std::function<void(std::expected<std::string, Error>)> done) {
   using Done = std::function<void(std::expected<std::string, Error>)>;
+  if (!done) {
+    // Nobody waits for the result: WebKit is asked for none.
+    webkit_web_view_evaluate_javascript(web_view_.get(), source.c_str(),
+                                        static_cast<gssize>(source.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+    return;
+  }
   webkit_web_view_evaluate_javascript(
       web_view_.get(), source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr,
       nullptr,
@@ -136,10 +143,6 @@ void WebViewGtk::evaluate_script(const std::string& source,
         GError* error = nullptr;
         const GObjectPtr<JSCValue> value(
             webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error));
-        if (!*done) {
-          g_clear_error(&error);
-          return;
-        }
         if (!value) {
           std::string text = error != nullptr ? error->message : "the script failed";
           g_clear_error(&error);

@@ -1,7 +1,10 @@
 // Command round trips from page script, one after another, timed (bench/bridge/). In the
 // shell every call is the page bridge's invoke of a command that the shell refuses; without
-// the bridge (the benchmark's reference program) it is the request the bridge would send, made
-// with fetch, to a scheme handler that answers every request with the same refusal.
+// the bridge (the benchmark's reference program) it is, as the query's "reference" says,
+// either the request the bridge would send, made with fetch, to a scheme handler that answers
+// every request with the same refusal ("fetch", the default), or a message of the bridge's
+// size posted to a script message handler that answers every message by running the same
+// reply in the page ("message").
 //
 // WebKit's performance.now() moves in steps of 1 ms, too coarse for one call of well under a
 // millisecond: the page times groups of CALLS_PER_SAMPLE consecutive calls, and a group's time
@@ -23,6 +26,10 @@ const CALLS_PER_SAMPLE = 20;
 // Any value: the reference answers every request without looking at the key. As long as a
 // real one, so that the requests are the same size.
 const FAKE_KEY = "bench-key-not-a-real";
+// The bridge's message handler, and the page function whose call the reference runs to answer
+// a message (bench/bridge/CMakeLists.txt names it to the reference).
+const MESSAGE_HANDLER = "ipc";
+const MESSAGE_REPLY_FUNCTION = "benchMessageReply";
 const output = document.getElementById("output");
 
 // Requests that the page's content-security policy blocked: the bridge's custom channel when
@@ -64,6 +71,30 @@ async function fetchLikeTheBridge() {
   const value = await response.json();
   const status = response.headers.get("Vornake-Response");
   return status === "error" ? value : `Vornake-Response ${status} with ${JSON.stringify(value)}`;
+}
+
+// A message as the bridge's message channel writes it for invoke(COMMAND), and the posting of
+// it, answered by the reference's reply.
+const MESSAGE_LIKE_THE_BRIDGE = JSON.stringify({
+  cmd: COMMAND, callback: 1, error: 2, payload: {}, options: { customProtocolIpcBlocked: true },
+  __VORNAKE_INVOKE_KEY__: FAKE_KEY,
+});
+let answerMessage = null;
+window[MESSAGE_REPLY_FUNCTION] = (value) => answerMessage(value);
+function postLikeTheBridge() {
+  return new Promise((resolve) => {
+    answerMessage = resolve;
+    window.webkit.messageHandlers[MESSAGE_HANDLER].postMessage(MESSAGE_LIKE_THE_BRIDGE);
+  });
+}
+
+// How the page makes its calls: through the bridge when there is one, else as the query says.
+function callOf(bridge) {
+  if (bridge) return () => invokeThroughBridge(bridge);
+  const reference = new URLSearchParams(location.search).get("reference") ?? "fetch";
+  if (reference === "fetch") return fetchLikeTheBridge;
+  if (reference === "message") return postLikeTheBridge;
+  throw new Error(`reference=${reference} is neither "fetch" nor "message"`);
 }
 
 // The smallest step of performance.now().
@@ -125,9 +156,9 @@ async function runPhases(call, ends) {
 
 window.addEventListener("load", () => {
   const bridge = window[BRIDGE];
-  const call = bridge ? () => invokeThroughBridge(bridge) : fetchLikeTheBridge;
   Promise.resolve()
     .then(() => {
+      const call = callOf(bridge);
       const ends = phaseEnds();
       report("bench-start", { location: location.href, bridge: bridge !== undefined,
                               phaseEnds: ends, timerStepMs: timerStep() });
