@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "support/descriptor.h"
 #include "support/os_error.h"
 
 namespace vornake::platform {
@@ -45,20 +46,7 @@ std::string hash_text(std::string_view text) {
   return hex;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  int get() const { return descriptor_; }
-  int release() { return std::exchange(descriptor_, -1); }
-
- private:
-  int descriptor_;
-};
+using support::Descriptor;
 
 InstanceError failure(std::string_view what, const std::filesystem::path& path, int error) {
   return {.kind = InstanceError::Kind::failed,
@@ -74,7 +62,7 @@ sockaddr_un address_of(const std::filesystem::path& socket) {
 
 // Listens on `socket`, replacing whatever is there: only the holder of the lock gets here, so
 // what is there was left by a process that ended.
-std::expected<int, InstanceError> listen_on(const std::filesystem::path& socket) {
+std::expected<Descriptor, InstanceError> listen_on(const std::filesystem::path& socket) {
   const std::filesystem::path folder = socket.parent_path();
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     return std::unexpected(failure("cannot create the folder", folder, errno));
@@ -84,12 +72,12 @@ std::expected<int, InstanceError> listen_on(const std::filesystem::path& socket)
   }
   Descriptor listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   const sockaddr_un address = address_of(socket);
-  if (listening.get() < 0 ||
+  if (!listening.valid() ||
       ::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
       ::listen(listening.get(), SOMAXCONN) != 0) {
     return std::unexpected(failure("cannot listen on", socket, errno));
   }
-  return listening.release();
+  return listening;
 }
 
 // Hands over to the process listening on `socket` and waits, until `deadline`, for it to say
@@ -99,7 +87,7 @@ std::expected<bool, InstanceError> hand_over(const std::filesystem::path& socket
                                              Clock::time_point deadline) {
   const Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   const sockaddr_un address = address_of(socket);
-  if (connection.get() < 0) return std::unexpected(failure("cannot connect to", socket, errno));
+  if (!connection.valid()) return std::unexpected(failure("cannot connect to", socket, errno));
   if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) !=
       0) {
     if (errno == ENOENT || errno == ECONNREFUSED) return false;
@@ -136,18 +124,9 @@ std::expected<InstancePaths, std::string> instance_paths(
   return paths;
 }
 
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : lock_(std::exchange(other.lock_, -1)), listening_(std::exchange(other.listening_, -1)) {}
-
-InstanceLock::~InstanceLock() {
-  for (const int descriptor : {listening_, lock_}) {
-    if (descriptor >= 0) ::close(descriptor);
-  }
-}
-
 void InstanceLock::answer(const std::function<void()>& present) const {
-  const Descriptor waiting(::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC));
-  if (waiting.get() < 0) return;
+  const Descriptor waiting(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+  if (!waiting.valid()) return;
   present();
   // A start that gave up meanwhile is not told; MSG_NOSIGNAL keeps that from ending us.
   ::send(waiting.get(), taken_reply.data(), taken_reply.size(), MSG_NOSIGNAL);
@@ -166,12 +145,12 @@ std::expected<std::variant<InstanceLock, HandedOver>, InstanceError> claim_or_ha
   auto paths = instance_paths(folder, runtime_folder, identifier);
   if (!paths) return std::unexpected(InstanceError{.text = std::move(paths.error())});
   Descriptor lock(::open(paths->lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (lock.get() < 0) return std::unexpected(failure("cannot open", paths->lock, errno));
+  if (!lock.valid()) return std::unexpected(failure("cannot open", paths->lock, errno));
   for (;;) {
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
       auto listening = listen_on(paths->socket);
       if (!listening) return std::unexpected(std::move(listening.error()));
-      return InstanceLock(lock.release(), *listening);
+      return InstanceLock(std::move(lock), std::move(*listening));
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
       return std::unexpected(failure("cannot lock", paths->lock, errno));

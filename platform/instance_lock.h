@@ -11,9 +11,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/instance.h"
+#include "support/descriptor.h"
 
 namespace vornake::platform {
 
@@ -36,22 +38,19 @@ std::expected<InstancePaths, std::string> instance_paths(
 // The running instance's hold: the lock, and the socket where later starts hand over.
 class InstanceLock {
  public:
-  InstanceLock(int lock_descriptor, int listening_socket)
-      : lock_(lock_descriptor), listening_(listening_socket) {}
-  InstanceLock(InstanceLock&& other) noexcept;
-  InstanceLock& operator=(InstanceLock&&) = delete;
-  ~InstanceLock();
+  InstanceLock(support::Descriptor lock, support::Descriptor listening)
+      : lock_(std::move(lock)), listening_(std::move(listening)) {}
 
   // Readable when a later start waits for its hand-over to be taken.
-  int listening_socket() const { return listening_; }
+  int listening_socket() const { return listening_.get(); }
 
   // Takes the hand-over of one waiting start: runs `present`, then tells that start so. Call
   // when the listening socket is readable.
   void answer(const std::function<void()>& present) const;
 
  private:
-  int lock_;
-  int listening_;
+  support::Descriptor lock_;
+  support::Descriptor listening_;
 };
 
 // Creates the data folder if need be, then takes its lock and listens on its socket, or, when

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "support/descriptor.h"
 #include "support/os_error.h"
 #include "support/write_all.h"
 #include "window_state/state_file.h"
@@ -16,26 +17,7 @@ namespace vornake::window_state {
 
 namespace {
 
-// Owns a file descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { close(); }
-
-  bool valid() const { return descriptor_ >= 0; }
-  int get() const { return descriptor_; }
-
-  // Closes it now: 0, or the error number of the failure.
-  int close() {
-    if (!valid()) return 0;
-    return ::close(std::exchange(descriptor_, -1)) == 0 ? 0 : errno;
-  }
-
- private:
-  int descriptor_;
-};
+using support::Descriptor;
 
 // The whole content of `file` when it is a regular file that can be read.
 std::optional<std::string> read_file(const std::filesystem::path& file) {

@@ -58,7 +58,9 @@ TEST(InstancePaths, TheSocketPathMustFitInASocketAddress) {
     const std::string runtime = "/" + std::string(c.runtime_length - 1, 'r');
     const auto paths = instance_paths("/data", runtime, identifier);
     EXPECT_EQ(paths.has_value(), c.fits) << c.runtime_length;
-    if (paths) EXPECT_EQ(paths->socket.native().size(), longest);
+    if (paths) {
+      EXPECT_EQ(paths->socket.native().size(), longest);
+    }
     if (!paths) {
       EXPECT_EQ(paths.error(), "the socket path " + runtime + "/com.vornake.desktop/" + name +
                                    " is longer than 107 bytes");
