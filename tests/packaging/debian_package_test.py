@@ -4,27 +4,14 @@ can meet here, AppStream metainfo that validates and agrees with the identity an
 entry, and an executable that is the production shell and finds every library it needs."""
 
 import configparser
-import glob
 import os
 import re
-import subprocess
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
 from identity_test_support import ARGS, identity_record, main
-
-
-def run(*command):
-    return subprocess.run(command, capture_output=True, text=True)
-
-
-def checked(*command):
-    done = run(*command)
-    if done.returncode != 0:
-        raise AssertionError(f"{' '.join(command)}: status {done.returncode}\n"
-                             f"{done.stdout}{done.stderr}")
-    return done.stdout
+from package_support import checked, make_debian_package, run
 
 
 class DebianPackage(unittest.TestCase):
@@ -33,12 +20,7 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory()
-        output = os.path.join(cls.scratch.name, "package")
-        checked(ARGS.cpack, "-G", "DEB", "--config",
-                os.path.join(ARGS.build_dir, "CPackConfig.cmake"), "-B", output)
-        packages = glob.glob(os.path.join(output, "*.deb"))
-        assert len(packages) == 1, packages
-        cls.deb = packages[0]
+        cls.deb = make_debian_package(os.path.join(cls.scratch.name, "package"))
         cls.root = os.path.join(cls.scratch.name, "root")
         checked("dpkg-deb", "-x", cls.deb, cls.root)
         cls.record = identity_record()

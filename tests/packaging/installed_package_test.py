@@ -4,7 +4,6 @@ virtual display with a home of its own, opens its window titled with the product
 with status 0 on SIGTERM, and has then written its window state file under that home. A package
 that was not installed before the test is removed after it."""
 
-import glob
 import os
 import pathlib
 import signal
@@ -13,7 +12,8 @@ import tempfile
 import unittest
 
 import harness
-from identity_test_support import ARGS, identity_record, main
+from identity_test_support import identity_record, main
+from package_support import checked, make_debian_package
 from window_state_file import StateFile
 
 INSTALLED_SHELL = pathlib.Path("/usr/bin/vornake")
@@ -26,14 +26,6 @@ def as_root():
         return []
     sudo = subprocess.run(["sudo", "-n", "true"], capture_output=True)
     return ["sudo", "-n"] if sudo.returncode == 0 else None
-
-
-def checked(*command):
-    done = subprocess.run(command, capture_output=True, text=True)
-    if done.returncode != 0:
-        raise AssertionError(f"{' '.join(command)}: status {done.returncode}\n"
-                             f"{done.stdout}{done.stderr}")
-    return done.stdout
 
 
 def installed(package):
@@ -49,10 +41,7 @@ class InstalledPackage(unittest.TestCase):
             self.skipTest("installing a package needs root or sudo without a password")
         self.record = identity_record()
         scratch = self.enterContext(tempfile.TemporaryDirectory())
-        output = os.path.join(scratch, "package")
-        checked(ARGS.cpack, "-G", "DEB", "--config",
-                os.path.join(ARGS.build_dir, "CPackConfig.cmake"), "-B", output)
-        [deb] = glob.glob(os.path.join(output, "*.deb"))
+        deb = make_debian_package(os.path.join(scratch, "package"))
         package = self.record["package_name"]
         if not installed(package):
             self.addCleanup(checked, *root, "apt-get", "remove", "--yes", package)
