@@ -1,8 +1,8 @@
 // The entry point and the one place where the shell is put together: start-up, the one
 // running instance, the window shell this platform builds (create_application, from the
 // backend CMake links in), the page bridge's channels, the setup step and window state
-// persistence. It takes no arguments and reads
-// no environment; everything is fixed at build time.
+// persistence. It takes no arguments and reads no environment; everything is fixed at build
+// time.
 #include <memory>
 #include <string>
 #include <utility>
