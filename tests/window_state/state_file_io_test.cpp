@@ -196,7 +196,9 @@ TEST_F(StateFileIoTest, StoreNeitherFollowsNorWaitsOnWhatHoldsItsTemporaryName) 
     const bool regular =
         std::filesystem::is_regular_file(std::filesystem::symlink_status(paths_.file));
     EXPECT_TRUE(regular) << c.name;
-    if (regular) EXPECT_EQ(read(paths_.file), render(two_records)) << c.name;
+    if (regular) {
+      EXPECT_EQ(read(paths_.file), render(two_records)) << c.name;
+    }
     EXPECT_EQ(read(outside), "not the state file") << c.name;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(taken))) << c.name;
     if (reader >= 0) {
