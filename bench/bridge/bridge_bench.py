@@ -2,14 +2,14 @@
 """Page bridge benchmark: command round trips from page script, one after another, in the test
 build of the shell and in the reference program (a bare GTK + WebKitGTK window whose custom
 scheme handler answers every request at once with the shell's refusal, and whose script message
-handler answers every message at once by running a fixed script in the page that hands it the
-same refusal), under Xvfb with openbox against the demo web app, each run on a fresh profile.
+handler answers every message at once by running a script in the page that hands the same
+refusal to the call whose id the message carries), under Xvfb with openbox against the demo web app, each run on a fresh profile.
 
 The demo app's bench page (/app/bridge-bench.html) makes the calls as soon as it has loaded and
 times them: in the shell it invokes a command that the shell refuses, through the page bridge;
 in the reference, where there is no bridge, it sends the bridge's request itself with fetch, or
-(with ?reference=message) posts a message of the bridge's size to the message handler itself
-and waits for the reply script to run.
+(with ?reference=message) posts a message of the bridge's size, with ids of its own, to the
+message handler itself and waits for the reply script that names the call.
 WebKit's performance.now() moves in steps of 1 ms, so the page times groups of consecutive
 calls (20): each group's time over its calls is one latency sample, of which the page gives the
 median and the 99th percentile. The shell opens /app, which the demo server redirects to the
@@ -28,7 +28,8 @@ Runs:
 Prints, per channel, the calls, calls per second, the median and 99th percentile latency, the
 ratios shell custom channel / reference custom scheme and shell message channel / reference
 message handler of calls per second (with --runs N, N runs of each channel in turns, their
-medians and the median of the run-by-run ratios), then the memory check. Exits 0, or 1
+medians and the median of the run-by-run ratios, with their quartiles from 4 runs on), then the
+memory check. Exits 0, or 1
 when a run fails: a program ends, the page does not load or reports a call that was not the
 refusal, or the calls did not go over the channel the run is for."""
 
@@ -176,11 +177,16 @@ def measure_speed(context):
     # The channels of one run ran back to back on the same machine state: the median of the
     # run-by-run ratios is steadier than the ratio of the medians when the machine drifts.
     for shell_channel, reference_channel in RATIOS:
-        ratio = statistics.median(
-            shell["callsPerSecond"] / reference["callsPerSecond"]
-            for shell, reference in zip(results[shell_channel], results[reference_channel]))
-        print(f"{shell_channel.label} / {reference_channel.label}  calls/s {ratio:.3f}"
-              + (" (median of the run-by-run ratios)" if context.args.runs > 1 else ""))
+        ratios = [shell["callsPerSecond"] / reference["callsPerSecond"]
+                  for shell, reference in zip(results[shell_channel], results[reference_channel])]
+        how = ""
+        if len(ratios) >= 4:
+            lower, _, upper = statistics.quantiles(ratios, n=4)
+            how = f" (median of the run-by-run ratios, their quartiles {lower:.3f} and {upper:.3f})"
+        elif len(ratios) > 1:
+            how = " (median of the run-by-run ratios)"
+        print(f"{shell_channel.label} / {reference_channel.label}  calls/s "
+              f"{statistics.median(ratios):.3f}{how}")
     for calls, step in sorted(timing):
         print(f"(latency: the mean of groups of {calls} consecutive calls; the page's clock, "
               f"performance.now(), moves in steps of {step:g} ms)")

@@ -1,16 +1,18 @@
 // The page bridge benchmark's yardstick: the least a GTK + WebKitGTK program does to answer a
 // page's requests — one 1440 × 900 window with a web view loading the URL given as the only
-// argument, answering both ways a page can reach it, each at once and always the same way:
+// argument, answering both ways a page can reach it, each at once with the same refusal:
 // - the bridge's custom scheme, registered on its web context, with a fixed reply that has
 //   the shape of the shell's refusal of a command (status, headers, JSON body);
 // - a script message handler of the bridge's message handler name, answered by evaluating a
-//   fixed script in the page that hands it the same refusal.
+//   script in the page that hands the same refusal to the call the message names, as any
+//   answer to one of several calls must.
 // What remains of a round trip is WebKit's own cost: the page's fetch or message, the hop to
 // this process and back, the reply's reading or running. It closes when its window does.
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -18,9 +20,8 @@ namespace {
 // The shell's refusal of the command "foo": a JSON string.
 #define VORNAKE_REFUSAL_JSON R"("Command foo not allowed by ACL")"
 constexpr std::string_view refusal_body = VORNAKE_REFUSAL_JSON;
-// The message handler's answer: the page's reply function, given the refusal.
-constexpr std::string_view message_reply_script =
-    "window." VORNAKE_BENCH_MESSAGE_REPLY_FUNCTION "(" VORNAKE_REFUSAL_JSON ")";
+// Where the call's id begins in a message as the bridge writes it.
+constexpr std::string_view callback_field = R"("callback":)";
 
 // Headers on every reply, as the shell sends them: the page's origin may read the reply and
 // its status header. A preflight also learns that any request header is allowed.
@@ -55,11 +56,24 @@ void answer(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
-// The message itself is not read: every message gets the same answer.
-void answer_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer web_view) {
-  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view), message_reply_script.data(),
-                                      static_cast<gssize>(message_reply_script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+// The call a message names: the digits after its "callback" field, as the bridge writes it.
+std::string call_id(std::string_view message) {
+  const std::size_t field = message.find(callback_field);
+  if (field == std::string_view::npos) return "0";
+  const std::string_view rest = message.substr(field + callback_field.size());
+  return std::string(rest.substr(0, rest.find_first_not_of("0123456789")));
+}
+
+// Of the message only the call's id is read, the least an answer to one of several calls
+// needs; the answer hands the page's reply function that id and the refusal.
+void answer_message(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer web_view) {
+  gchar* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+  const std::string script = "window." VORNAKE_BENCH_MESSAGE_REPLY_FUNCTION "(" + call_id(text) +
+                             ", " VORNAKE_REFUSAL_JSON ")";
+  g_free(text);
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
 }
 
 }  // namespace

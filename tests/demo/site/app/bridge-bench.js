@@ -3,8 +3,8 @@
 // the bridge (the benchmark's reference program) it is, as the query's "reference" says,
 // either the request the bridge would send, made with fetch, to a scheme handler that answers
 // every request with the same refusal ("fetch", the default), or a message of the bridge's
-// size posted to a script message handler that answers every message by running the same
-// reply in the page ("message").
+// size posted to a script message handler that answers every message by running a reply in
+// the page that hands the same refusal to the call the message names ("message").
 //
 // WebKit's performance.now() moves in steps of 1 ms, too coarse for one call of well under a
 // millisecond: the page times groups of CALLS_PER_SAMPLE consecutive calls, and a group's time
@@ -73,18 +73,24 @@ async function fetchLikeTheBridge() {
   return status === "error" ? value : `Vornake-Response ${status} with ${JSON.stringify(value)}`;
 }
 
-// A message as the bridge's message channel writes it for invoke(COMMAND), and the posting of
-// it, answered by the reference's reply.
-const MESSAGE_LIKE_THE_BRIDGE = JSON.stringify({
-  cmd: COMMAND, callback: 1, error: 2, payload: {}, options: { customProtocolIpcBlocked: true },
-  __VORNAKE_INVOKE_KEY__: FAKE_KEY,
-});
+// A message as the bridge's message channel writes it for invoke(COMMAND), with ids of their
+// own for each call, as long as the bridge's random 32-bit ones, and the posting of it. The
+// reference answers it by running benchMessageReply(callback id, refusal) in the page: like
+// any answer to one of several calls, it names the call, so each answer is a script of its own.
+let nextMessageId = 3000000000;
 let answerMessage = null;
-window[MESSAGE_REPLY_FUNCTION] = (value) => answerMessage(value);
+window[MESSAGE_REPLY_FUNCTION] = (id, value) => answerMessage(id, value);
 function postLikeTheBridge() {
+  const id = nextMessageId;
+  nextMessageId += 2;
+  const message = JSON.stringify({
+    cmd: COMMAND, callback: id, error: id + 1, payload: {},
+    options: { customProtocolIpcBlocked: true }, __VORNAKE_INVOKE_KEY__: FAKE_KEY,
+  });
   return new Promise((resolve) => {
-    answerMessage = resolve;
-    window.webkit.messageHandlers[MESSAGE_HANDLER].postMessage(MESSAGE_LIKE_THE_BRIDGE);
+    answerMessage = (replyId, value) =>
+      resolve(replyId === id ? value : `the answer to call ${id} named call ${replyId}`);
+    window.webkit.messageHandlers[MESSAGE_HANDLER].postMessage(message);
   });
 }
 
