@@ -134,6 +134,42 @@ TEST(MessageChannel, ChannelFetchNeedsAChannelIdAndFindsNoData) {
   }
 }
 
+// Only the message's own members are read, and of a member named twice the last counts, as
+// when the text is read into a JSON object: what a payload holds, or what an earlier twin
+// said, neither answers nor drops a message.
+TEST(MessageChannel, ReadsTheMessagesOwnMembersAndTheLastOfTwins) {
+  const std::string fetch(bridge_names::channel_fetch_command);
+  const std::string key = json(test_key).dump();
+  const std::string key_member = json(bridge_names::key_field).dump() + ": " + key;
+  const std::string id_member = json(bridge_names::channel_id_header).dump();
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {R"({"cmd": 5, "cmd": "foo", "callback": "1", "callback": 11, "error": 12, "payload": 1, )" +
+           key_member + "}",
+       "Command foo not allowed by ACL"},
+      {R"({"cmd": "foo", "callback": 11, "error": 12, "payload": {"cmd": 5, "error": -1,
+           "options": 5, "payload": [{"options": {"headers": 5}}]}, "options": 5,
+           "options": {"customProtocolIpcBlocked": 1, "customProtocolIpcBlocked": true}, )" +
+           key_member + "}",
+       "Command foo not allowed by ACL"},
+      {R"({"cmd": ")" + fetch + R"(", "callback": 11, "error": 12, "payload": null, "options":
+           {"headers": 5, "headers": {"a": {"b": 1}, "a": "x", )" +
+           id_member + R"(: 7, )" + id_member + R"(: "7"}}, )" + key_member + "}",
+       "data not found"},
+      {R"({"cmd": ")" + fetch + R"(", "callback": 11, "error": 12, "payload": {}, "options":
+           {"headers": {)" +
+           id_member + R"(: "7"}, "headers": null}, )" + key_member + "}",
+       "missing channel id header"},
+  };
+  for (const auto& [text, result] : texts) {
+    SCOPED_TRACE(text);
+    expect_callback_to_text(text, 12, result);
+  }
+  const std::string twin_spoils = R"({"cmd": "foo", "callback": 11, "error": 12, "payload": {},
+      "options": {}, "options": 5, )" +
+                                  key_member + "}";
+  EXPECT_TRUE(std::holds_alternative<NoReply>(answer(twin_spoils)));
+}
+
 TEST(MessageChannel, ReadsIdsAcrossTheirWholeRange) {
   json message = page_message("foo");
   message["callback"] = 4294967295u;
