@@ -137,8 +137,10 @@ class Soak:
         self.until_keys_reach_the_page()
 
     def until_keys_reach_the_page(self):
-        """Presses the page's "ready" key until the page reports it. Once the open dialog has
-        gone, the page may miss the first key or two that the window gets."""
+        """Presses the page's "ready" key until the page reports it. When a key press opened
+        the dialog (its release then went to the dialog), the page misses the first key that
+        the window gets once the dialog has gone, though GTK hands it to the web view; a dialog
+        opened with the mouse leaves no such gap."""
         def answered():
             since = self.server.mark()
             self.window.press(self.page.keys["ready"])
