@@ -3,7 +3,8 @@
 build of the shell and in the reference program (a bare GTK + WebKitGTK window whose custom
 scheme handler answers every request at once with the shell's refusal, and whose script message
 handler answers every message at once by running a script in the page that hands the same
-refusal to the call whose id the message carries), under Xvfb with openbox against the demo web app, each run on a fresh profile.
+refusal to the call whose id the message carries), under Xvfb with openbox against the demo web
+app, each run on a fresh profile.
 
 The demo app's bench page (/app/bridge-bench.html) makes the calls as soon as it has loaded and
 times them: in the shell it invokes a command that the shell refuses, through the page bridge;
@@ -29,9 +30,8 @@ Prints, per channel, the calls, calls per second, the median and 99th percentile
 ratios shell custom channel / reference custom scheme and shell message channel / reference
 message handler of calls per second (with --runs N, N runs of each channel in turns, their
 medians and the median of the run-by-run ratios, with their quartiles from 4 runs on), then the
-memory check. Exits 0, or 1
-when a run fails: a program ends, the page does not load or reports a call that was not the
-refusal, or the calls did not go over the channel the run is for."""
+memory check. Exits 0, or 1 when a run fails: a program ends, the page does not load or reports
+a call that was not the refusal, or the calls did not go over the channel the run is for."""
 
 import argparse
 import contextlib
