@@ -42,6 +42,33 @@ Decoded decode_first(std::string_view input) {
   return {code_point, length, true};
 }
 
+namespace {
+
+constexpr std::string_view encoded_replacement = "\xEF\xBF\xBD";
+
+void append_code_point(std::string& out, char32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
 bool is_valid(std::string_view input) {
   std::size_t position = 0;
   while (position < input.size()) {
@@ -50,6 +77,42 @@ bool is_valid(std::string_view input) {
     position += decoded.length;
   }
   return true;
+}
+
+std::string well_formed(std::string_view input) {
+  // Text is nearly always well-formed already: then it is copied at once.
+  if (is_valid(input)) return std::string(input);
+  std::string out;
+  out.reserve(input.size() + 8);
+  std::size_t position = 0;
+  while (position < input.size()) {
+    const Decoded decoded = decode_first(input.substr(position));
+    if (decoded.well_formed) {
+      out.append(input.substr(position, decoded.length));
+    } else {
+      out.append(encoded_replacement);
+    }
+    position += decoded.length;
+  }
+  return out;
+}
+
+std::string from_utf16(std::u16string_view units) {
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t at = 0; at < units.size(); ++at) {
+    const char16_t unit = units[at];
+    if (is_high_surrogate(unit) && at + 1 < units.size() && is_low_surrogate(units[at + 1])) {
+      append_code_point(
+          out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{units[at + 1]} - 0xDC00));
+      ++at;
+    } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
+      out.append(encoded_replacement);
+    } else {
+      append_code_point(out, unit);
+    }
+  }
+  return out;
 }
 
 }  // namespace vornake::url::utf8
