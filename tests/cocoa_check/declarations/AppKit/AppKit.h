@@ -15,6 +15,7 @@ static const NSEventModifierFlags NSEventModifierFlagCommand = NSCommandKeyMask;
 typedef NSString* NSAboutPanelOptionKey;
 extern NSAboutPanelOptionKey const NSAboutPanelOptionApplicationName;
 extern NSAboutPanelOptionKey const NSAboutPanelOptionApplicationVersion;
+extern NSAboutPanelOptionKey const NSAboutPanelOptionVersion;
 
 @interface NSApplication (VornakeAppleOnly)
 // GNUstep has the policies (NSRunningApplication.h) but cannot set one.
@@ -44,4 +45,7 @@ extern NSString* const NSPasteboardURLReadingFileURLsOnlyKey;
 - (void)setStyleMask:(NSWindowStyleMask)styleMask;
 // GNUstep has no full screen mode.
 - (void)toggleFullScreen:(id)sender;
+// GNUstep has neither window tabs (macOS 10.12) nor system window restoration (macOS 10.7).
+@property(class) BOOL allowsAutomaticWindowTabbing;
+@property(getter=isRestorable) BOOL restorable;
 @end

@@ -4,6 +4,8 @@
 
 #import <AppKit/AppKit.h>
 
+#include "apple_availability.h"
+
 @class WKWebView;
 @class WKUserContentController;
 
@@ -43,9 +45,15 @@ typedef NS_ENUM(NSInteger, WKPermissionDecision) {
   WKPermissionDecisionDeny,
 };
 
-// The legacy WebKit error domain, which still carries "frame load interrupted by policy change".
-extern NSString* const WebKitErrorDomain;
-enum { WebKitErrorFrameLoadInterruptedByPolicyChange = 102 };
+// The legacy WebKit's error domain and codes, deprecated with it in macOS 10.14; a load that a
+// navigation decision cancels still fails with that domain and code 102. Apple's domain is not
+// const.
+extern NSString* WebKitErrorDomain
+    VORNAKE_DEPRECATED_MACOS_10_14("WebKitErrorDomain is deprecated");
+enum {
+  WebKitErrorFrameLoadInterruptedByPolicyChange VORNAKE_DEPRECATED_MACOS_10_14(
+      "WebKitErrorFrameLoadInterruptedByPolicyChange is deprecated") = 102,
+};
 
 @interface WKSecurityOrigin : NSObject
 @property(nonatomic, readonly, copy) NSString* protocol;
@@ -122,9 +130,16 @@ enum { WebKitErrorFrameLoadInterruptedByPolicyChange = 102 };
 @end
 
 @interface WKPreferences : NSObject
-@property(nonatomic) BOOL javaScriptEnabled;
+@property(nonatomic) BOOL javaScriptEnabled VORNAKE_DEPRECATED_MACOS_11_0(
+    "Use WKWebpagePreferences.allowsContentJavaScript to disable content JavaScript on a "
+    "per-navigation basis");
 @property(nonatomic) BOOL tabFocusesLinks;
 @property(nonatomic) BOOL javaScriptCanOpenWindowsAutomatically;
+@end
+
+// macOS 10.15; allowsContentJavaScript since macOS 11.0.
+@interface WKWebpagePreferences : NSObject
+@property(nonatomic) BOOL allowsContentJavaScript;
 @end
 
 @interface WKWebsiteDataStore : NSObject
@@ -136,6 +151,7 @@ enum { WebKitErrorFrameLoadInterruptedByPolicyChange = 102 };
 @property(nonatomic, strong) WKUserContentController* userContentController;
 @property(nonatomic, strong) WKPreferences* preferences;
 @property(nonatomic) WKAudiovisualMediaTypes mediaTypesRequiringUserActionForPlayback;
+@property(nonatomic, copy) WKWebpagePreferences* defaultWebpagePreferences;
 - (void)setURLSchemeHandler:(id<WKURLSchemeHandler>)urlSchemeHandler
                forURLScheme:(NSString*)urlScheme;
 @end
