@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include "url/ascii.h"
+
 namespace vornake::platform {
 
 namespace {
+
+constexpr std::string_view content_type_name = "Content-Type";
+
+bool is_content_type(std::string_view name) {
+  return url::ascii_equal_ignoring_case(name, content_type_name);
+}
 
 // The most that is asked of a body's source at once.
 constexpr std::size_t step_size = 16 * 1024;
@@ -71,6 +79,31 @@ std::expected<std::string, BodyError> SchemeBody::read(std::size_t limit) && {
   });
   if (!size) return std::unexpected(size.error());
   return bytes;
+}
+
+std::string_view response_content_type(const SchemeResponse& response) {
+  const auto given =
+      std::find_if(response.headers.rbegin(), response.headers.rend(),
+                   [](const HttpHeader& header) { return is_content_type(header.name); });
+  return given != response.headers.rend() ? std::string_view(given->value)
+                                          : "application/octet-stream";
+}
+
+std::vector<HttpHeader> response_header_fields(const SchemeResponse& response) {
+  std::vector<HttpHeader> fields{
+      {std::string(content_type_name), std::string(response_content_type(response))}};
+  for (const HttpHeader& header : response.headers) {
+    if (is_content_type(header.name)) continue;
+    const auto same_name = std::find_if(fields.begin(), fields.end(), [&](const HttpHeader& field) {
+      return url::ascii_equal_ignoring_case(field.name, header.name);
+    });
+    if (same_name == fields.end()) {
+      fields.push_back(header);
+    } else {
+      same_name->value += ", " + header.value;
+    }
+  }
+  return fields;
 }
 
 }  // namespace vornake::platform

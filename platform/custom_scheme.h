@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,10 +76,21 @@ struct SchemeRequest {
 
 struct SchemeResponse {
   int status = 200;
+  // Names compare without regard to case, as in HTTP.
   std::vector<HttpHeader> headers{};
   // Without a Content-Type header the backend answers "application/octet-stream".
   std::string body{};
 };
+
+// The response's content type: the value of its last Content-Type header, whatever the case
+// of the name, or "application/octet-stream" without one.
+std::string_view response_content_type(const SchemeResponse& response);
+
+// The response's headers as one field per name, for a backend that keeps them in a dictionary
+// keyed by name: names are compared without regard to case and keep their first spelling, the
+// values of a name given more than once are joined with ", " as HTTP allows, and the content
+// type, which cannot be joined, is response_content_type's.
+std::vector<HttpHeader> response_header_fields(const SchemeResponse& response);
 
 // Answers one request, at most once, from any thread. The handler may keep it and answer
 // later, or drop it unanswered: the request then stays pending until its page goes away.

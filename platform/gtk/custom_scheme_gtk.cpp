@@ -13,7 +13,6 @@
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/owned_data.h"
 #include "platform/gtk/web_view_state.h"
-#include "url/ascii.h"
 
 namespace vornake::platform::gtk {
 
@@ -75,10 +74,10 @@ SchemeBody body_of(WebKitURISchemeRequest* request) {
 }
 
 void finish(WebKitURISchemeRequest* request, SchemeResponse answer) {
-  std::string content_type = "application/octet-stream";
+  // libsoup's headers compare names without regard to case, and the content type set below is
+  // the one WebKit reads.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : answer.headers) {
-    if (url::ascii_equal_ignoring_case(name, "content-type")) content_type = value;
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
   const gsize length = answer.body.size();
@@ -88,7 +87,8 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse answer) {
   const GObjectPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response.get(), content_type.c_str());
+  webkit_uri_scheme_response_set_content_type(response.get(),
+                                              std::string(response_content_type(answer)).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
