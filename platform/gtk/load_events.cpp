@@ -79,13 +79,10 @@ void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason
   state.handlers.web_process_ended(process_end(reason), *state.handle);
 }
 
-// The monitor tells of every change of the system's routes; only a change from unavailable
-// to available is the network coming back.
+// The monitor tells of every change of the system's routes.
 void on_network_changed(GNetworkMonitor*, gboolean available, gpointer web_view) {
   WebViewState* state = state_of(WEBKIT_WEB_VIEW(web_view));
-  if (state == nullptr) return;
-  const bool was_available = std::exchange(state->load.network_available, available != FALSE);
-  if (was_available || !state->load.network_available) return;
+  if (state == nullptr || !state->load.network.came_back(available != FALSE)) return;
   if (state->handle != nullptr && state->handlers.network_available) {
     state->handlers.network_available(*state->handle);
   }
@@ -95,7 +92,8 @@ void on_network_changed(GNetworkMonitor*, gboolean available, gpointer web_view)
 
 void connect_load_events(WebKitWebView* web_view, WebViewState& state) {
   GNetworkMonitor* monitor = g_network_monitor_get_default();
-  state.load.network_available = g_network_monitor_get_network_available(monitor) != FALSE;
+  state.load.network =
+      NetworkReachability(g_network_monitor_get_network_available(monitor) != FALSE);
   g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), &state);
   g_signal_connect(web_view, "load-failed", G_CALLBACK(on_load_failed), &state);
   g_signal_connect(web_view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/network_reachability.h"
+
 namespace vornake::platform::gtk {
 
 struct WebViewState;
@@ -20,7 +22,7 @@ struct LoadRecord {
   bool substitute_asked = false;
   // The current load is a substitute page's.
   bool substitute = false;
-  bool network_available = true;
+  NetworkReachability network{true};
 };
 
 // Connects the load, web process and network handlers of `state` to `web_view`. A new page
