@@ -11,6 +11,7 @@
 
 #include "platform/application.h"
 #include "platform/cocoa/menu_cocoa.h"
+#include "platform/cocoa/strings_cocoa.h"
 #include "platform/cocoa/window_cocoa.h"
 
 namespace vornake::platform::cocoa {
@@ -100,6 +101,13 @@ class ApplicationCocoa final : public Application {
   return NO;
 }
 
+// The shell keeps its own window state, and restores no window through AppKit (its windows are
+// not restorable); answering keeps AppKit from warning at launch that restoration is not
+// secure coding.
+- (BOOL)applicationSupportsSecureRestorableState:(NSApplication*)application {
+  return YES;
+}
+
 // A click on the Dock icon creates no window.
 - (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)visible {
   return _application->reopened(visible);
@@ -115,11 +123,13 @@ std::expected<std::unique_ptr<Application>, Error> create_application(
   // never asked: no navigation or response is ever allowed to become a download.
   [NSApplication sharedApplication];
   [NSApp setActivationPolicy:NSApplicationActivationPolicyRegular];
+  // One window, no tabs: AppKit would otherwise add the tab bar's entries to the View and
+  // Window menus.
+  NSWindow.allowsAutomaticWindowTabbing = NO;
   NSArray* menu_targets = @[];
   if (settings.menu) {
     NSRunningApplication* running = [NSRunningApplication currentApplication];
-    NSString* running_name = running.localizedName;
-    auto built = settings.menu(running_name != nil ? running_name.UTF8String : "");
+    auto built = settings.menu(cocoa::utf8(running.localizedName));
     if (!built) return std::unexpected(built.error());
     menu_targets = cocoa::install_main_menu(*built);
   }

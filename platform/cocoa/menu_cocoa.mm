@@ -26,11 +26,36 @@
   return self;
 }
 
+// The version shows once: without a build version of its own, AppKit would add the bundle's
+// CFBundleVersion in parentheses, the same number again.
 - (void)showAbout:(id)sender {
   NSMutableDictionary* options = [NSMutableDictionary dictionary];
   if (_name != nil) options[NSAboutPanelOptionApplicationName] = _name;
-  if (_version != nil) options[NSAboutPanelOptionApplicationVersion] = _version;
+  if (_version != nil) {
+    options[NSAboutPanelOptionApplicationVersion] = _version;
+    options[NSAboutPanelOptionVersion] = @"";
+  }
   [NSApp orderFrontStandardAboutPanelWithOptions:options];
+}
+
+@end
+
+// The target of every entry the menu model disables. AppKit enables a menu's entries by asking
+// their targets, and ignores an entry's own enabled flag while doing so; the menus do it
+// automatically, so that standard entries such as Copy follow the first responder. This target
+// always answers no, so a disabled entry shows disabled and its key equivalent does nothing.
+@interface VornakeDisabledEntryTarget : NSObject
+- (void)disabledEntry:(id)sender;
+- (BOOL)validateMenuItem:(NSMenuItem*)menuItem;
+@end
+
+@implementation VornakeDisabledEntryTarget
+
+- (void)disabledEntry:(id)sender {
+}
+
+- (BOOL)validateMenuItem:(NSMenuItem*)menuItem {
+  return NO;
 }
 
 @end
@@ -52,7 +77,8 @@ NSEventModifierFlags modifier_mask(const MenuModifiers& modifiers) {
   return mask;
 }
 
-NSMenuItem* make_item(const MenuEntry& entry, NSMutableArray* targets) {
+NSMenuItem* make_item(const MenuEntry& entry, VornakeDisabledEntryTarget* disabled,
+                      NSMutableArray* targets) {
   if (entry.kind == MenuEntryKind::separator) return [NSMenuItem separatorItem];
   NSString* key = entry.key_equivalent ? ns_string(std::string(1, entry.key_equivalent->key)) : @"";
   SEL action =
@@ -77,17 +103,26 @@ NSMenuItem* make_item(const MenuEntry& entry, NSMutableArray* targets) {
     item.submenu = services;
     [NSApp setServicesMenu:services];
   }
+  if (!entry.enabled) {
+    item.target = disabled;
+    item.action = @selector(disabledEntry:);
+  }
   return item;
 }
 
 }  // namespace
 
 NSArray* install_main_menu(const MenuModel& menu) {
-  NSMutableArray* targets = [NSMutableArray array];
+  VornakeDisabledEntryTarget* disabled = [[VornakeDisabledEntryTarget alloc] init];
+  NSMutableArray* targets = [NSMutableArray arrayWithObject:disabled];
   NSMenu* bar = [[NSMenu alloc] initWithTitle:@""];
+  // The bar's items only hold the submenus: each is enabled as its submenu's model says.
+  bar.autoenablesItems = NO;
   for (const Submenu& submenu : menu.submenus) {
     NSMenu* shown = [[NSMenu alloc] initWithTitle:ns_string(submenu.title)];
-    for (const MenuEntry& entry : submenu.entries) [shown addItem:make_item(entry, targets)];
+    for (const MenuEntry& entry : submenu.entries) {
+      [shown addItem:make_item(entry, disabled, targets)];
+    }
     NSMenuItem* holder = [[NSMenuItem alloc] initWithTitle:ns_string(submenu.title)
                                                     action:nullptr
                                              keyEquivalent:@""];

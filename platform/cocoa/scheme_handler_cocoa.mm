@@ -2,7 +2,13 @@
 
 #include <dispatch/dispatch.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +32,40 @@ std::vector<HttpHeader> request_headers(NSURLRequest* request) {
   return headers;
 }
 
-// WebKit hands a fetch's body over in memory.
+// A body that WebKit hands over as a stream, read as the handler asks and no further. The
+// stream is read on the main thread, as the body's users promise, and closed with the body.
+class StreamBody final : public SchemeBody::Source {
+ public:
+  explicit StreamBody(NSInputStream* stream) : stream_(stream) { [stream_ open]; }
+  ~StreamBody() override { [stream_ close]; }
+  StreamBody(const StreamBody&) = delete;
+  StreamBody& operator=(const StreamBody&) = delete;
+
+  std::optional<std::size_t> read(std::span<char> buffer) override {
+    const NSInteger count = [stream_ read:reinterpret_cast<uint8_t*>(buffer.data())
+                                maxLength:buffer.size()];
+    if (count < 0) return std::nullopt;
+    return static_cast<std::size_t>(count);
+  }
+
+  std::optional<std::size_t> skip(std::size_t count) override {
+    std::array<char, 16 * 1024> scratch;
+    return read(std::span(scratch).first(std::min(count, scratch.size())));
+  }
+
+ private:
+  NSInputStream* stream_;
+};
+
+// WebKit hands a fetch's body over in memory, or as a stream.
 SchemeBody request_body(NSURLRequest* request) {
-  NSData* body = request.HTTPBody;
-  if (body == nil) return SchemeBody();
-  return SchemeBody(std::string(static_cast<const char*>(body.bytes), body.length));
+  if (NSData* body = request.HTTPBody) {
+    return SchemeBody(std::string(static_cast<const char*>(body.bytes), body.length));
+  }
+  if (NSInputStream* stream = request.HTTPBodyStream) {
+    return SchemeBody(std::make_unique<StreamBody>(stream));
+  }
+  return SchemeBody();
 }
 
 // Carries the answer, or the lack of one, to the handler on the main thread; it may be let go
@@ -67,10 +102,12 @@ class TaskSink final : public SchemeResponder::Sink {
   bool answered_ = false;
 };
 
+// A dictionary's keys differ by case where HTTP's names do not: the fields come one per name.
 NSDictionary<NSString*, NSString*>* response_headers(const SchemeResponse& answer) {
   NSMutableDictionary<NSString*, NSString*>* fields = [NSMutableDictionary dictionary];
-  fields[@"Content-Type"] = @"application/octet-stream";
-  for (const auto& [name, value] : answer.headers) fields[ns_string(name)] = ns_string(value);
+  for (const auto& [name, value] : response_header_fields(answer)) {
+    fields[ns_string(name)] = ns_string(value);
+  }
   return fields;
 }
 
@@ -133,6 +170,14 @@ using vornake::platform::cocoa::TaskSink;
                                   statusCode:answer.status
                                  HTTPVersion:@"HTTP/1.1"
                                 headerFields:vornake::platform::cocoa::response_headers(answer)];
+  // Foundation makes no response of what it cannot take (a status it refuses, say); the task
+  // fails as on a bad server response rather than raise in WebKit.
+  if (response == nil) {
+    [task didFailWithError:[NSError errorWithDomain:NSURLErrorDomain
+                                               code:NSURLErrorBadServerResponse
+                                           userInfo:nil]];
+    return;
+  }
   [task didReceiveResponse:response];
   [task didReceiveData:[NSData dataWithBytes:answer.body.data() length:answer.body.size()]];
   [task didFinish];

@@ -3,6 +3,7 @@
 // handlers; and the handle through which the code above the backend reaches it.
 #pragma once
 
+#import <Network/Network.h>
 #import <WebKit/WebKit.h>
 
 #include <expected>
@@ -56,6 +57,9 @@ class WebViewCocoa final : public platform::WebView {
   WebViewCocoa(WKWebView* view, std::unique_ptr<WebViewContext> context, NSArray* helpers,
                NSArray<NSString*>* message_names);
 
+  // Tells the network-available handler each time the system reports the network back.
+  void watch_network();
+
   WKWebView* view_;
   std::unique_ptr<WebViewContext> context_;
   // The delegates, scheme handlers and message handlers: WebKit keeps only weak references
@@ -65,6 +69,8 @@ class WebViewCocoa final : public platform::WebView {
   NSArray<NSString*>* message_names_;
   // Work waiting for its time runs only while this is alive.
   std::shared_ptr<WebViewCocoa*> alive_;
+  // The system's reports of the network's paths, on the main queue, until this goes.
+  nw_path_monitor_t network_monitor_ = nil;
 };
 
 }  // namespace vornake::platform::cocoa

@@ -8,6 +8,7 @@
 #include "platform/cocoa/strings_cocoa.h"
 #include "platform/cocoa/web_view_delegates_cocoa.h"
 #include "platform/cocoa/web_view_input_cocoa.h"
+#include "platform/network_reachability.h"
 
 namespace vornake::platform::cocoa {
 
@@ -22,7 +23,10 @@ WKWebViewConfiguration* make_configuration(const WebViewSettings& settings) {
   configuration.mediaTypesRequiringUserActionForPlayback =
       settings.preferences.media_playback_requires_user_gesture ? WKAudiovisualMediaTypeAll
                                                                 : WKAudiovisualMediaTypeNone;
-  configuration.preferences.javaScriptEnabled = settings.preferences.javascript;
+  // The page's own scripts; the injected scripts and evaluate_script run either way.
+  WKWebpagePreferences* page = [[WKWebpagePreferences alloc] init];
+  page.allowsContentJavaScript = settings.preferences.javascript;
+  configuration.defaultWebpagePreferences = page;
   configuration.preferences.tabFocusesLinks = settings.preferences.tabs_to_links;
   configuration.preferences.javaScriptCanOpenWindowsAutomatically =
       settings.preferences.javascript_can_open_windows;
@@ -74,6 +78,7 @@ std::expected<std::unique_ptr<WebViewCocoa>, Error> WebViewCocoa::create(
   [helpers addObject:delegate];
   std::unique_ptr<WebViewCocoa> created(
       new WebViewCocoa(view, std::move(context), helpers, message_names));
+  created->watch_network();
   created->load(settings.url);
   return created;
 }
@@ -93,9 +98,28 @@ WebViewCocoa::~WebViewCocoa() {
   view_.navigationDelegate = nil;
   view_.UIDelegate = nil;
   static_cast<VornakeWebView*>(view_).context = nullptr;
+  nw_path_monitor_cancel(network_monitor_);
   for (NSString* name in message_names_) {
     [view_.configuration.userContentController removeScriptMessageHandlerForName:name];
   }
+}
+
+void WebViewCocoa::watch_network() {
+  std::weak_ptr<WebViewCocoa*> alive = alive_;
+  // The monitor reports the current path first, then each change.
+  auto network = std::make_shared<NetworkReachability>(true);
+  network_monitor_ = nw_path_monitor_create();
+  nw_path_monitor_set_queue(network_monitor_, dispatch_get_main_queue());
+  nw_path_monitor_set_update_handler(network_monitor_, ^(nw_path_t path) {
+    if (!network->came_back(nw_path_get_status(path) == nw_path_status_satisfied)) return;
+    const auto handle = alive.lock();
+    if (!handle) return;
+    WebViewCocoa& web_view = **handle;
+    if (web_view.context_->handlers.network_available) {
+      web_view.context_->handlers.network_available(web_view);
+    }
+  });
+  nw_path_monitor_start(network_monitor_);
 }
 
 void WebViewCocoa::evaluate_script(const std::string& source,
@@ -109,17 +133,21 @@ void WebViewCocoa::evaluate_script(const std::string& source,
   [view_ evaluateJavaScript:ns_string(source)
           completionHandler:^(id result, NSError* error) {
             if (error != nil) {
-              (*finished)(std::unexpected(Error{error.localizedDescription.UTF8String}));
+              (*finished)(std::unexpected(Error{utf8(error.localizedDescription)}));
               return;
             }
             (*finished)(json_text(result));
           }];
 }
 
+// NSURL refuses some text that a browser's parser accepts (before macOS 14, any character
+// RFC 3986 does not allow); such an address loads nothing rather than raise in WebKit.
 void WebViewCocoa::load(const std::string& url) {
-  [view_ loadRequest:[NSURLRequest requestWithURL:[NSURL URLWithString:ns_string(url)]]];
+  NSURL* address = [NSURL URLWithString:ns_string(url)];
+  if (address != nil) [view_ loadRequest:[NSURLRequest requestWithURL:address]];
 }
 
+// Without a base URL the page is shown all the same, with no address of its own.
 void WebViewCocoa::show_substitute_page(const std::string& html, const std::string& url) {
   context_->substitute = [view_ loadHTMLString:ns_string(html)
                                        baseURL:[NSURL URLWithString:ns_string(url)]];
@@ -141,9 +169,6 @@ void WebViewCocoa::go_back() { [view_ goBack]; }
 
 void WebViewCocoa::go_forward() { [view_ goForward]; }
 
-std::string WebViewCocoa::url() const {
-  NSString* text = view_.URL.absoluteString;
-  return text != nil ? text.UTF8String : "";
-}
+std::string WebViewCocoa::url() const { return utf8(view_.URL.absoluteString); }
 
 }  // namespace vornake::platform::cocoa

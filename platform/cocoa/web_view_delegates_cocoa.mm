@@ -9,8 +9,14 @@ namespace vornake::platform::cocoa {
 
 namespace {
 
+// A load that a navigation decision cancelled fails in WebKit's own error domain with code 102,
+// "frame load interrupted by policy change". WKWebView still reports them, but the names for
+// them belong to the legacy WebKit and are deprecated since macOS 10.14: they are spelt out.
+NSString* const webkit_error_domain = @"WebKitErrorDomain";
+constexpr NSInteger frame_load_interrupted_by_policy_change = 102;
+
 // NSURLErrorDomain's codes for a host, route or network that cannot be reached, and the
-// cancelled loads: by a newer load, or by a navigation decision (WebKit's own domain).
+// cancelled loads: by a newer load, or by a navigation decision.
 LoadFailureKind failure_kind(NSError* error) {
   if ([error.domain isEqualToString:NSURLErrorDomain]) {
     switch (error.code) {
@@ -24,8 +30,8 @@ LoadFailureKind failure_kind(NSError* error) {
       default: break;
     }
   }
-  if ([error.domain isEqualToString:WebKitErrorDomain] &&
-      error.code == WebKitErrorFrameLoadInterruptedByPolicyChange) {
+  if ([error.domain isEqualToString:webkit_error_domain] &&
+      error.code == frame_load_interrupted_by_policy_change) {
     return LoadFailureKind::cancelled;
   }
   return LoadFailureKind::other;

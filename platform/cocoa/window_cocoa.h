@@ -7,6 +7,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ class WindowCocoa final : public platform::Window {
  private:
   WindowCocoa(std::string label, NSWindow* window, std::unique_ptr<WebViewCocoa> web_view,
               std::function<void()> closed);
+  // The window is on screen: a full-screen mode asked for before is entered now.
+  std::expected<void, Error> shown();
 
   std::string label_;
   NSWindow* window_;
@@ -75,6 +78,8 @@ class WindowCocoa final : public platform::Window {
   WindowListeners listeners_;
   // AppKit is closing the window: it is not closed again when this object goes.
   bool closing_ = false;
+  // The full-screen mode asked for while the window was not on screen, entered once it is.
+  std::optional<bool> fullscreen_when_shown_;
 };
 
 }  // namespace vornake::platform::cocoa

@@ -1,11 +1,32 @@
 #include "platform/cocoa/window_cocoa.h"
 
+#include <dispatch/dispatch.h>
+
+#include <optional>
 #include <utility>
 
 #include "platform/cocoa/screens_cocoa.h"
 #include "platform/cocoa/strings_cocoa.h"
 #include "platform/geometry.h"
 #include "platform/screen_space.h"
+
+// The shell's window. AppKit lets a window without a title bar or resize bar take neither the
+// keyboard nor the main window's place; the shell's window is the page's at all times, so it
+// takes both, with or without decorations.
+@interface VornakeWindow : NSWindow
+@end
+
+@implementation VornakeWindow
+
+- (BOOL)canBecomeKeyWindow {
+  return YES;
+}
+
+- (BOOL)canBecomeMainWindow {
+  return YES;
+}
+
+@end
 
 // Passes the window's notifications on to its WindowCocoa.
 @interface VornakeWindowDelegate : NSObject <NSWindowDelegate>
@@ -72,10 +93,10 @@ std::expected<std::unique_ptr<WindowCocoa>, Error> WindowCocoa::create(
     if (screens.empty()) return std::unexpected(Error{"no screen to centre the window on"});
     content = ns_rect(centred_content_rect(screens.front(), window.inner_size));
   }
-  NSWindow* created = [[NSWindow alloc] initWithContentRect:content
-                                                  styleMask:style
-                                                    backing:NSBackingStoreBuffered
-                                                      defer:NO];
+  NSWindow* created = [[VornakeWindow alloc] initWithContentRect:content
+                                                       styleMask:style
+                                                         backing:NSBackingStoreBuffered
+                                                           defer:NO];
   if (created == nil) return std::unexpected(Error{"cannot create a window"});
   // The window shell owns the window; AppKit must not release it when it closes.
   created.releasedWhenClosed = NO;
@@ -84,8 +105,19 @@ std::expected<std::unique_ptr<WindowCocoa>, Error> WindowCocoa::create(
   created.contentMinSize = NSMakeSize(window.min_inner_size.width, window.min_inner_size.height);
   auto view = WebViewCocoa::create(web_view, schemes, window.label);
   if (!view) return std::unexpected(view.error());
-  // The web view is the window's whole content.
-  created.contentView = (*view)->native();
+  // The shell keeps its own window state: AppKit's restoration would bring back a second
+  // account of the same window at launch.
+  created.restorable = NO;
+  // The View menu's Enter Full Screen, and a full-screen window state, take the window to a
+  // space of its own.
+  created.collectionBehavior =
+      created.collectionBehavior | NSWindowCollectionBehaviorFullScreenPrimary;
+  // The web view is the window's whole content, and has the keyboard from the start: typing and
+  // the Edit menu reach the page before any click.
+  WKWebView* page = (*view)->native();
+  created.contentView = page;
+  created.initialFirstResponder = page;
+  [created makeFirstResponder:page];
   return std::unique_ptr<WindowCocoa>(
       new WindowCocoa(window.label, created, std::move(*view), std::move(closed)));
 }
@@ -105,7 +137,19 @@ WindowCocoa::WindowCocoa(std::string label, NSWindow* window,
 WindowCocoa::~WindowCocoa() {
   // Nothing reaches this object once it has gone; a window still open closes with it.
   window_.delegate = nil;
-  if (!closing_) [window_ close];
+  if (!closing_) {
+    [window_ close];
+    return;
+  }
+  // AppKit is still inside its close of the window, which told this object that it was closing:
+  // the window and its delegate, which only this object holds, are let go of once the close has
+  // returned.
+  NSWindow* window = window_;
+  id<NSWindowDelegate> delegate = delegate_;
+  dispatch_async(dispatch_get_main_queue(), ^{
+    static_cast<void>(window);
+    static_cast<void>(delegate);
+  });
 }
 
 std::expected<PhysicalSize, Error> WindowCocoa::inner_size() const {
@@ -133,7 +177,7 @@ std::expected<bool, Error> WindowCocoa::is_resizable() const {
 }
 
 std::expected<bool, Error> WindowCocoa::is_fullscreen() const {
-  return has_style(window_, NSWindowStyleMaskFullScreen);
+  return fullscreen_when_shown_.value_or(has_style(window_, NSWindowStyleMaskFullScreen));
 }
 
 std::expected<std::vector<Monitor>, Error> WindowCocoa::monitors() const {
@@ -145,8 +189,11 @@ std::expected<std::vector<Monitor>, Error> WindowCocoa::monitors() const {
   return found;
 }
 
+// Only the decorations change: the resize bar stays as it is, and so does the full-screen bit,
+// which AppKit owns.
 std::expected<void, Error> WindowCocoa::set_decorations(bool decorated) {
-  const NSWindowStyleMask kept = window_.styleMask & NSWindowStyleMaskResizable;
+  const NSWindowStyleMask kept =
+      window_.styleMask & (NSWindowStyleMaskResizable | NSWindowStyleMaskFullScreen);
   window_.styleMask = kept | (decorated ? framed_style : NSWindowStyleMaskBorderless);
   return {};
 }
@@ -174,7 +221,13 @@ std::expected<void, Error> WindowCocoa::maximize() {
   return {};
 }
 
+// AppKit takes a window to full screen only once it is on screen: until then the mode waits
+// for the window to be shown.
 std::expected<void, Error> WindowCocoa::set_fullscreen(bool fullscreen) {
+  if (!window_.isVisible) {
+    fullscreen_when_shown_ = fullscreen;
+    return {};
+  }
   if (has_style(window_, NSWindowStyleMaskFullScreen) != fullscreen) {
     [window_ toggleFullScreen:nil];
   }
@@ -183,13 +236,18 @@ std::expected<void, Error> WindowCocoa::set_fullscreen(bool fullscreen) {
 
 std::expected<void, Error> WindowCocoa::show() {
   [window_ orderFront:nil];
-  return {};
+  return shown();
 }
 
 std::expected<void, Error> WindowCocoa::set_focus() {
   [NSApp activateIgnoringOtherApps:YES];
   [window_ makeKeyAndOrderFront:nil];
-  return {};
+  return shown();
+}
+
+std::expected<void, Error> WindowCocoa::shown() {
+  const std::optional<bool> fullscreen = std::exchange(fullscreen_when_shown_, std::nullopt);
+  return fullscreen ? set_fullscreen(*fullscreen) : std::expected<void, Error>{};
 }
 
 void WindowCocoa::moved() {

@@ -2,7 +2,8 @@
 
 namespace vornake {
 
-// The system asks the user, and the bundle's entitlements decide what can be opened at all.
+// The bundle's usage texts and entitlements decide what can be opened at all, and the system
+// asks the user for what they allow.
 CameraAccess platform_camera_access() { return CameraAccess::left_to_system; }
 
 }  // namespace vornake

@@ -10,8 +10,9 @@
 
 namespace vornake {
 
-// Whether a page may be granted the camera. On macOS the system asks the user and enforces
-// the bundle's entitlements, so the shell grants every request; on Linux nothing stands
+// Whether a page may be granted the camera. On macOS the shell grants every request and the
+// system decides: a capture device opens only with the bundle's usage text and entitlement for
+// it, which the camera does not have, so the camera stays off there; on Linux nothing stands
 // between the page and the device, so requests that include a camera are denied, as the
 // bundle has no camera entitlement.
 enum class CameraAccess { left_to_system, denied };
