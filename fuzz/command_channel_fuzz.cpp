@@ -182,6 +182,13 @@ void check_message(const MessageChannel& channel, std::string_view text) {
   check(call.has_value());
   check(json::parse(call->second, nullptr, false).is_string());
   const json message = json::parse(text, nullptr, false);
+  // A message the JSON reader refuses is answered only for an escaped surrogate, which the
+  // channel reads as U+FFFD when it has no other half.
+  if (message.is_discarded()) {
+    check(text.find("\\ud") != std::string_view::npos ||
+          text.find("\\uD") != std::string_view::npos);
+    return;
+  }
   check(std::string(call->first) == message.at("error").dump());
   const auto sent_key = message.find(bridge_names::key_field);
   check(sent_key != message.end() && sent_key->is_string() &&

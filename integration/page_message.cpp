@@ -3,12 +3,14 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "integration/bridge_names.h"
 #include "support/message.h"
 #include "url/ascii.h"
+#include "url/utf8.h"
 
 namespace vornake::integration {
 namespace {
@@ -178,11 +180,56 @@ class MessageReader {
   std::optional<std::string> key_;
 };
 
+// The UTF-16 code unit of the escape "\uXXXX" at `at`, if one is there.
+std::optional<char16_t> escaped_unit(std::string_view text, std::size_t at) {
+  if (text.size() < at + 6 || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+  char16_t unit = 0;
+  for (const char digit : text.substr(at + 2, 4)) {
+    if (!url::is_ascii_hex_digit(digit)) return std::nullopt;
+    unit = static_cast<char16_t>(unit * 16 + url::ascii_hex_digit_value(digit));
+  }
+  return unit;
+}
+
+// JSON.stringify writes an unpaired surrogate of a page's string (a message cut inside an
+// emoji) as an escape, "\ud83d", which the JSON reader refuses. The text with each such
+// escape made "\ufffd", as the string reads in UTF-8 (TextEncoder); nullopt when it holds
+// none. A backslash and the character after it are one escape, so "\\ud83d" holds none.
+std::optional<std::string> without_unpaired_surrogates(std::string_view text) {
+  std::optional<std::string> mended;
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+    const std::optional<char16_t> unit = escaped_unit(text, at);
+    if (!unit) {
+      at += 2;
+      continue;
+    }
+    if (url::utf8::is_high_surrogate(*unit)) {
+      if (const auto next = escaped_unit(text, at + 6);
+          next && url::utf8::is_low_surrogate(*next)) {
+        at += 12;
+        continue;
+      }
+    }
+    if (url::utf8::is_high_surrogate(*unit) || url::utf8::is_low_surrogate(*unit)) {
+      if (!mended) mended.emplace(text);
+      mended->replace(at + 2, 4, "fffd");
+    }
+    at += 6;
+  }
+  return mended;
+}
+
 }  // namespace
 
 std::expected<PageMessage, std::string> read_page_message(std::string_view text) {
+  // The JSON reader takes a NUL for the end of the text, and would read what comes before it
+  // alone. JSON text has no place for one (a string holds it escaped).
+  if (text.find('\0') != std::string_view::npos) return std::unexpected("it is not valid JSON");
+  const std::optional<std::string> mended = without_unpaired_surrogates(text);
   MessageReader reader;
-  if (!json::sax_parse(text, &reader)) return std::unexpected("it is not valid JSON");
+  if (!json::sax_parse(mended ? std::string_view(*mended) : text, &reader)) {
+    return std::unexpected("it is not valid JSON");
+  }
   return std::move(reader).message();
 }
 

@@ -3,7 +3,8 @@
 // {"cmd": string, "callback": u32, "error": u32, "payload": any,
 //  "options": {"headers": {name: string}, "customProtocolIpcBlocked": bool}, <key field>: string}
 // with "options" and its members optional (null counts as absent). Of a member named twice, the
-// last counts, as in any JSON object read into a map.
+// last counts, as in any JSON object read into a map. An escaped unpaired surrogate ("\ud83d",
+// as JSON.stringify writes one) reads as U+FFFD.
 #pragma once
 
 #include <cstdint>

@@ -92,6 +92,8 @@ class Application {
   Application& operator=(const Application&) = delete;
 
   // Creates a window with its web view, then shows and focuses it. The window shell owns it.
+  // Once shown, the window's web view has the keyboard focus, so typing and the Edit entries
+  // reach the page without a click.
   std::expected<void, Error> create_window(const WindowSettings& window,
                                            const WebViewSettings& web_view);
 

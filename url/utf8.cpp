@@ -64,9 +64,6 @@ void append_code_point(std::string& out, char32_t code_point) {
   }
 }
 
-bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 }  // namespace
 
 bool is_valid(std::string_view input) {

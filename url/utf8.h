@@ -29,6 +29,9 @@ bool is_valid(std::string_view input);
 // UTF-8 decode; well-formed text (NUL included) comes back as it is.
 std::string well_formed(std::string_view input);
 
+constexpr bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // UTF-16 code units, as a script's string holds them, in UTF-8, each unpaired surrogate
 // becoming U+FFFD (what TextEncoder does to a string).
 std::string from_utf16(std::u16string_view units);

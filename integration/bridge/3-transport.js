@@ -14,6 +14,8 @@
   // bridge's requests or the key they carry.
   const fetchFromPage = window.fetch.bind(window);
   let customChannelFailed = false;
+  // An unpaired surrogate: half of a pair, such as what is left of an emoji cut in two.
+  const unpairedSurrogate = /\p{Cs}/gu;
 
   // JSON.stringify's replacer: a value that knows how to convert itself for the bridge is
   // replaced by its conversion, a Map by a plain object of its entries, bytes by the array of
@@ -66,6 +68,12 @@
     return headers;
   }
 
+  // The command name in the request's path. Each unpaired surrogate goes as U+FFFD, as the
+  // message channel's reader takes its escape, instead of making encodeURIComponent throw.
+  function commandPath(cmd) {
+    return encodeURIComponent(`${cmd}`.replace(unpairedSurrogate, "\uFFFD"));
+  }
+
   // Runs the message's success or error callback with the reply, as its status header says.
   // Encoding failures (a cycle, a BigInt) throw here, before anything is sent, so that the
   // caller sees them; only the request and the reading of its reply may fail over to the
@@ -73,7 +81,7 @@
   function sendOverCustomScheme(message) {
     const { body, contentType } = encodePayload(message.payload);
     const headers = requestHeaders(message, contentType);
-    const url = "@VORNAKE_BRIDGE_SCHEME@://localhost/" + encodeURIComponent(message.cmd);
+    const url = "@VORNAKE_BRIDGE_SCHEME@://localhost/" + commandPath(message.cmd);
     let replyCallback;
     fetchFromPage(url, { method: "POST", body, headers })
       .then((response) => {

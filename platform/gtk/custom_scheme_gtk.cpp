@@ -151,11 +151,12 @@ class RequestSink final : public SchemeResponder::Sink {
 void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto& scheme = *static_cast<const CustomScheme*>(data);
   const char* method = webkit_uri_scheme_request_get_http_method(request);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
   WebKitWebView* web_view = webkit_uri_scheme_request_get_web_view(request);
   const WebViewState* state = web_view != nullptr ? state_of(web_view) : nullptr;
   SchemeRequest asked{
       .method = method != nullptr ? method : "GET",
-      .url = webkit_uri_scheme_request_get_uri(request),
+      .url = uri != nullptr ? uri : "",
       .headers = request_headers(request),
       .body = body_of(request),
       .window_label = state != nullptr ? std::optional(state->window_label) : std::nullopt,

@@ -1,5 +1,6 @@
-// Owning pointers for GLib references: a GObject reference, dropped with g_object_unref, and
-// a string that GLib allocated, released with g_free.
+// Owning pointers for GLib references: a GObject reference, dropped with g_object_unref, a
+// GBytes reference, dropped with g_bytes_unref, and a string that GLib allocated, released
+// with g_free.
 #pragma once
 
 #include <glib-object.h>
@@ -21,6 +22,12 @@ template <typename T>
 GObjectPtr<T> take_ref(T* object) {
   return GObjectPtr<T>(static_cast<T*>(g_object_ref_sink(object)));
 }
+
+struct GBytesUnref {
+  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+
+using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
 
 struct GFree {
   void operator()(gpointer memory) const { g_free(memory); }

@@ -6,6 +6,7 @@
 #include "platform/gtk/owned_data.h"
 #include "platform/gtk/web_view_handlers_gtk.h"
 #include "platform/gtk/web_view_state.h"
+#include "url/utf8.h"
 
 namespace vornake::platform::gtk {
 
@@ -35,12 +36,29 @@ struct MessageRoute {
   WebViewGtk* web_view = nullptr;
 };
 
-// A posted value as text: a string as it is, anything else as JSON.
+// A posted string as well-formed UTF-8, whole. JSC's conversion to UTF-8 ends at an unpaired
+// surrogate (and jsc_value_to_string's text at a NUL), so each unpaired surrogate is first
+// made U+FFFD by String.prototype.toWellFormed, as TextEncoder does and as WebKit on macOS
+// hands the string over, and the bytes are taken with their length. A JSC without
+// toWellFormed gives nothing back: the string is then taken as it is, and well_formed mends
+// what that conversion made of a surrogate.
+std::string string_text(JSCValue* string) {
+  const GObjectPtr<JSCValue> mended(
+      jsc_value_object_invoke_method(string, "toWellFormed", G_TYPE_NONE));
+  const GBytesPtr bytes(jsc_value_to_string_as_bytes(mended ? mended.get() : string));
+  if (!bytes) return {};
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  return url::utf8::well_formed({data, size});
+}
+
+// A posted value as text: a string as it is, anything else as JSON, whose escapes keep NULs
+// and unpaired surrogates within ASCII; nothing for a value JSON cannot write.
 std::string message_body(WebKitJavascriptResult* result) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
-                                                 : jsc_value_to_json(value, 0));
-  return text ? std::string(text.get()) : std::string();
+  if (jsc_value_is_string(value)) return string_text(value);
+  const GCharPtr json(jsc_value_to_json(value, 0));
+  return json ? std::string(json.get()) : std::string();
 }
 
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {

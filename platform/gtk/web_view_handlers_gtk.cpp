@@ -126,12 +126,13 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer d
   const WebViewHandlers& handlers = handlers_of(data);
   if (!handlers.script_dialog) return FALSE;
   const ScriptDialogKind kind = dialog_kind(webkit_script_dialog_get_dialog_type(dialog));
+  const gchar* message = webkit_script_dialog_get_message(dialog);
   const gchar* default_text = kind == ScriptDialogKind::prompt
                                   ? webkit_script_dialog_prompt_get_default_text(dialog)
                                   : nullptr;
   const ScriptDialogAnswer answer = handlers.script_dialog({
       .kind = kind,
-      .message = webkit_script_dialog_get_message(dialog),
+      .message = message != nullptr ? message : "",
       .default_text = default_text != nullptr ? default_text : "",
   });
   if (kind == ScriptDialogKind::confirm || kind == ScriptDialogKind::before_unload) {

@@ -86,6 +86,9 @@ std::expected<std::unique_ptr<WindowGtk>, Error> WindowGtk::create(
   gtk_container_add(GTK_CONTAINER(native), content);
   gtk_widget_show(view_widget);
   gtk_widget_show(content);
+  // The page has the keyboard from the first show: typing and the Edit entries reach it
+  // without a click.
+  gtk_widget_grab_focus(view_widget);
   return created;
 }
 

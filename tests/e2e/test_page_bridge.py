@@ -2,8 +2,9 @@
 (/app/bridge.html, the app page's second link): the globals in the main frame and none in a
 frame, members that cannot be changed, every command refused with a message naming it, a print
 that prints nothing, drag regions that swallow a press and leave the refusals of their commands
-unhandled, the channel-fetch command's two errors, no reply at all for a wrong bridge key, and
-the message channel when a content-security policy blocks the custom one."""
+unhandled, the channel-fetch command's two errors, no reply at all for a wrong bridge key, the
+message channel when a content-security policy blocks the custom one, and hostile text over
+both channels, which leaves the shell running and answering."""
 
 import harness
 
@@ -22,6 +23,55 @@ def refusal(command):
 # What every property the bridge defines must look like to page script, and stay after the page
 # tries to replace and delete it.
 LOCKED_DOWN = {"writable": False, "enumerable": False, "configurable": False, "stayed": True}
+
+
+# The hostile-text check's messages straight to the message channel, none with the shell's key,
+# and the line the shell writes about each: text that is not JSON (its NUL and what follows
+# count, and its unpaired surrogates read as U+FFFD), or JSON with the wrong key (an escaped
+# unpaired surrogate reads as U+FFFD too).
+NOT_JSON = "vornake: ignored a page message: it is not valid JSON"
+WRONG_KEY = "vornake: ignored a page command whose bridge key did not match"
+HOSTILE_MESSAGES = {
+    "cut emoji": NOT_JSON,
+    "lone second half of an emoji": NOT_JSON,
+    "NUL": NOT_JSON,
+    "megabyte": NOT_JSON,
+    "JSON, name with a cut emoji": WRONG_KEY,
+    "JSON, payload with a cut emoji": WRONG_KEY,
+    "JSON, name with a NUL": WRONG_KEY,
+    "JSON, megabyte name": WRONG_KEY,
+    "JSON, unescaped cut emoji in the name": WRONG_KEY,
+    "JSON, then a NUL and more": NOT_JSON,
+    "JSON, then half an emoji and more": NOT_JSON,
+}
+
+
+def shortened(text):
+    """Text as the check reports it when it is long: its length and ends."""
+    return {"length": len(text), "start": text[:20], "end": text[-20:]}
+
+
+# The check's commands through the bridge and their answers, alike over either channel: the cut
+# emoji's half is U+FFFD, a NUL stays, and a megabyte-long name is refused by that name.
+HOSTILE_CALLS = {
+    "name with a cut emoji": refusal("see you \ufffd"),
+    "name with a NUL": refusal("a\0b"),
+    "megabyte name": {"rejected": shortened(refusal_message("n" * 2**20))},
+    "payload with a cut emoji and a NUL": refusal("foo"),
+    "channel id above U+007F": {"rejected": "missing channel id header"},
+}
+
+# The check's requests straight to the custom channel, without the shell's key, and the shell's
+# answers, given before it reads the command name. WebKit hands header values above U+007F on
+# as UTF-8, so the callback id is text, but not a number.
+NO_KEY = {"status": 500, "text": "missing Vornake-Invoke-Key header"}
+HOSTILE_REQUESTS = {
+    "path with an encoded lone surrogate": NO_KEY,
+    "path with a byte that is never UTF-8, and a NUL": NO_KEY,
+    "body with a cut emoji and a NUL": NO_KEY,
+    "header values above U+007F": {
+        "status": 500, "text": "Vornake-Callback header value must be a numeric string"},
+}
 
 
 class PageBridgeTest(harness.ShellTestCase):
@@ -46,6 +96,17 @@ class PageBridgeTest(harness.ShellTestCase):
             "event": "check", "name": "channel-fetch",
             "withoutId": {"rejected": "missing channel id header"},
             "withId": {"rejected": "data not found"}})
+
+    def assert_hostile_text_answered(self, shell, page, requests):
+        """Runs the hostile-text check: the page sent every message of the table, got the
+        answers the tables give and then the refusal of an ordinary command, and the shell is
+        still running."""
+        seen = page.run("hostile-text")
+        self.assertEqual(seen["posted"], list(HOSTILE_MESSAGES))
+        self.assertEqual(seen["calls"], HOSTILE_CALLS)
+        self.assertEqual(seen["requests"], requests)
+        self.assertEqual(seen["afterwards"], refusal("foo"))
+        self.assertTrue(shell.running())
 
     def test_what_the_page_sees(self):
         shell, window, page = self.open_bridge_page()
@@ -123,6 +184,22 @@ class PageBridgeTest(harness.ShellTestCase):
         self.assertEqual(len(warnings), 1, warnings)
         self.stop(shell)
         self.assert_silent(shell)
+
+    def test_hostile_text_leaves_the_shell_answering(self):
+        """The hostile-text check on the probe page and under the policy: every call answered,
+        the shell running, answering the next command and ending normally, and on standard
+        error one line for each message straight to the message channel, and nothing else."""
+        shell, _, page = self.open_bridge_page()
+        self.assert_hostile_text_answered(shell, page, HOSTILE_REQUESTS)
+        # Under the policy, the bridge's commands go over the message channel, and the requests
+        # straight to the custom channel never leave the page.
+        page = page.go_to("blocked-channel", BLOCKED_PAGE)
+        self.assert_hostile_text_answered(
+            shell, page, {name: {"failed": "TypeError"} for name in HOSTILE_REQUESTS})
+        self.assert_refusals(page)
+        self.stop(shell)
+        self.assertEqual(shell.stderr().splitlines(), 2 * list(HOSTILE_MESSAGES.values()))
+        self.assertEqual(shell.stdout(), "", "standard output")
 
 
 if __name__ == "__main__":

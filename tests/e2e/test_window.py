@@ -1,6 +1,7 @@
 """The main window as the shell opens it: titled "Vornake", a 1440 × 900 content area centred in
-the work area, the whole of it showing the app page at /app, and a page whose document title
-changes without the window's title following it."""
+the work area, the whole of it showing the app page at /app, a page whose document title
+changes without the window's title following it, and a page that has the keyboard from the
+start, with no click."""
 
 import urllib.parse
 
@@ -56,6 +57,46 @@ class MainWindowTest(harness.ShellTestCase):
         key = self.server.wait_for_report("key", 'the page to report the key "k"')
         self.assertEqual((key["key"], key["title"]), ("k", "Vornake — #general (3)"))
         self.assertEqual(window.titles(), {"WM_NAME": "Vornake", "_NET_WM_NAME": "Vornake"})
+
+        self.stop(shell)
+        self.assert_silent(shell)
+
+    def test_the_page_has_the_keyboard_without_a_click(self):
+        """Nobody clicks the window or asks the window manager to activate it. Typed keys reach
+        the page, Tab takes the focus to its first link, and, further on, to the message box,
+        where typed text shows."""
+        shell = self.start_shell()
+        window = shell.window()
+        self.wait_until_loaded()
+        self.assertTrue(window.focused(), "the window manager gave the new window the keyboard")
+
+        since = self.server.mark()
+        window.type("hi")
+
+        def two_keys():
+            keys = self.server.reports("key", since)
+            return keys if len(keys) >= 2 else None
+        keys = harness.wait_until(two_keys, "the page to report two keys")
+        self.assertEqual([(key["key"], key["target"]) for key in keys],
+                         [("h", "body"), ("i", "body")])
+
+        since = self.server.mark()
+        window.press("Tab")
+        focus = self.server.wait_for_report("focus", "the page to report where Tab took the focus",
+                                            since)
+        self.assertEqual((focus["target"], focus["text"]), ("a", "Link checks"))
+
+        def tab_reaches_message_box():
+            since = self.server.mark()
+            window.press("Tab")
+            focus = self.server.wait_for_report("focus", "the page to report the focus", since)
+            return focus["target"] == "input#message"
+        harness.wait_until(tab_reaches_message_box, "Tab to reach the message box")
+        since = self.server.mark()
+        window.type("hello")
+        self.server.wait_for_report("typed", 'the message box to hold "hello"', since,
+                                    where=lambda typed: typed["value"] == "hello")
+        window.screenshot(self.artifacts / "typed.png")
 
         self.stop(shell)
         self.assert_silent(shell)

@@ -218,11 +218,12 @@ TEST(MessageChannel, DropsMalformedMessagesWithALineThatNamesNoKey) {
                                 "not JSON",
                                 valid + "x",
                                 valid.substr(0, valid.size() - 1),
-                                // Not UTF-8, and an escaped lone surrogate: not JSON text.
+                                // Not UTF-8: not JSON text.
                                 R"({"cmd": "foo)"
                                 "\xFF"
                                 R"(", "callback": 1})",
-                                R"({"cmd": "\ud800", "callback": 1})",
+                                // JSON text, then a NUL and more.
+                                valid + std::string(1, '\0') + " and more",
                                 R"({"cmd": "foo", /* comment */ "callback": 1})",
                             });
   for (const std::string& text : texts) {
@@ -232,6 +233,32 @@ TEST(MessageChannel, DropsMalformedMessagesWithALineThatNamesNoKey) {
     EXPECT_TRUE(line.starts_with("vornake: ignored a page message: ")) << line;
     EXPECT_TRUE(line.ends_with('\n')) << line;
     EXPECT_EQ(line.find(test_key), std::string::npos) << line;
+  }
+}
+
+// JSON.stringify writes an unpaired surrogate of a page's string (a message cut inside an
+// emoji) as an escape: it reads as U+FFFD, in the name and in the payload, while an escaped
+// pair and an escaped backslash read as they are.
+TEST(MessageChannel, ReadsAnEscapedUnpairedSurrogateAsTheReplacementCharacter) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {R"(see you \ud83d)", "see you \uFFFD"},
+      {R"(\ude42 smile)", "\uFFFD smile"},
+      {R"(\ud83d\ud83d\ude42)", "\uFFFD\U0001F642"},
+      {R"(\ude42\ud83d)", "\uFFFD\uFFFD"},
+      {R"(\uD83D\uDE42)", "\U0001F642"},
+      {R"(\ud83d\u0041\ud83d\n)", "\uFFFDA\uFFFD\n"},
+      {R"(\\ud83d)", "\\ud83d"},
+      {R"(\\\ud83d)", "\\\uFFFD"},
+  };
+  for (const auto& [escaped, name] : names) {
+    json message = page_message("the name");
+    message["payload"] = "the payload";
+    std::string text = message.dump();
+    for (const std::string_view placeholder : {R"("the name")", R"("the payload")"}) {
+      text.replace(text.find(placeholder), placeholder.size(), '"' + escaped + '"');
+    }
+    SCOPED_TRACE(text);
+    expect_callback_to_text(text, 12, "Command " + name + " not allowed by ACL");
   }
 }
 

@@ -1,4 +1,5 @@
-// The demo app's chat page: it reports (report.js) its load, session, title and keys.
+// The demo app's chat page: it reports (report.js) its load, session, title, keys, focus and
+// what is typed into its message box.
 "use strict";
 
 const SESSION_COOKIE = "vornake_demo_session";
@@ -62,4 +63,11 @@ window.addEventListener("load", () => {
 });
 
 window.addEventListener("resize", () => report("resize", { innerWidth, innerHeight }));
-window.addEventListener("keydown", (e) => report("key", { key: e.key, title: document.title }));
+window.addEventListener("keydown", (e) =>
+  report("key", { key: e.key, title: document.title, target: describeTarget(e.target) }));
+// Where the keyboard focus goes in the page, and what the message box holds as it is typed
+// into: what a person sees of the keyboard.
+document.addEventListener("focusin", (e) =>
+  report("focus", { target: describeTarget(e.target), text: e.target.textContent }));
+document.getElementById("message").addEventListener("input", (e) =>
+  report("typed", { value: e.target.value }));

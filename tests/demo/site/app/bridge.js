@@ -10,6 +10,12 @@ const LISTENERS_FUNCTION = "__internal_unstable_listeners_function_id__";
 const PATTERN = "__VORNAKE_PATTERN__";
 const CHANNEL_FETCH = "plugin:__vornake_channel|fetch";
 const CHANNEL_ID_HEADER = "Vornake-Channel-Id";
+const KEY_HEADER = "Vornake-Invoke-Key";
+const CALLBACK_HEADER = "Vornake-Callback";
+const ERROR_HEADER = "Vornake-Error";
+const KEY_FIELD = "__VORNAKE_INVOKE_KEY__";
+// A bridge key the page makes up: the shell's is never the page's to know.
+const WRONG_KEY = "not-the-key-of-this-run";
 const bridge = window[BRIDGE];
 const output = document.getElementById("output");
 
@@ -44,6 +50,100 @@ function outcome(promise) {
     (value) => ({ resolved: value }),
     (error) => ({ rejected: reasonText(error) }),
   );
+}
+
+// Text a page may send that the shell must take in its stride: unpaired surrogates (a chat
+// message cut inside an emoji), NULs, a command name of a megabyte, header values above
+// U+007F and ill-formed UTF-8 percent-encoded in the URL.
+const CUT_EMOJI = "see you \u{1F642}".slice(0, -1);
+const LONG_NAME = "n".repeat(1 << 20);
+
+// A command message as the transport writes it for the message channel, with the made-up key.
+function messageText(cmd, payload = {}) {
+  return JSON.stringify(
+    { cmd, callback: 1, error: 2, payload, options: {}, [KEY_FIELD]: WRONG_KEY });
+}
+
+// Posted to the message channel as they are. None carries the shell's key, so the shell answers
+// none of them and writes a line about each on standard error.
+const HOSTILE_MESSAGES = {
+  "cut emoji": CUT_EMOJI,
+  "lone second half of an emoji": "\uDE42 smile",
+  "NUL": "\0",
+  "megabyte": LONG_NAME,
+  "JSON, name with a cut emoji": messageText(CUT_EMOJI),
+  "JSON, payload with a cut emoji": messageText("foo", { text: CUT_EMOJI }),
+  "JSON, name with a NUL": messageText("a\0b"),
+  "JSON, megabyte name": messageText(LONG_NAME),
+  "JSON, unescaped cut emoji in the name": messageText("foo").replace('"foo"', `"${CUT_EMOJI}"`),
+  "JSON, then a NUL and more": `${messageText("foo")}\0 and more`,
+  "JSON, then half an emoji and more": `${messageText("foo")}\uD83D and more`,
+};
+
+// Commands through the bridge, over whichever channel it uses; the shell answers each.
+const HOSTILE_CALLS = {
+  "name with a cut emoji": [CUT_EMOJI],
+  "name with a NUL": ["a\0b"],
+  "megabyte name": [LONG_NAME],
+  "payload with a cut emoji and a NUL": ["foo", { text: CUT_EMOJI, nul: "\0" }],
+  "channel id above U+007F": [CHANNEL_FETCH, {}, { headers: { [CHANNEL_ID_HEADER]: "\u00ff" } }],
+};
+
+// Requests straight to the custom channel, without the shell's key; the shell answers each with
+// a status and a text, before it reads the command name.
+const HOSTILE_REQUESTS = {
+  "path with an encoded lone surrogate": { path: "%ED%A0%BD" },
+  "path with a byte that is never UTF-8, and a NUL": { path: "%FF%00" },
+  "body with a cut emoji and a NUL": { path: "foo", body: `${CUT_EMOJI}\0` },
+  "header values above U+007F": {
+    path: "foo",
+    headers: { [KEY_HEADER]: "\u00ff", [CALLBACK_HEADER]: "\u00ff", [ERROR_HEADER]: "2" },
+  },
+};
+
+// Long text as its length and ends, so that a report of it stays short.
+function shortened(text) {
+  if (typeof text !== "string" || text.length <= 200) return text;
+  return { length: text.length, start: text.slice(0, 20), end: text.slice(-20) };
+}
+
+// What a hostile call came to: the shell's answer, or the page's own error, by its name.
+function hostileOutcome(promise) {
+  return promise.then(
+    (value) => ({ resolved: shortened(value) }),
+    (error) => ({ rejected: error instanceof Error ? error.name : shortened(error) }),
+  );
+}
+
+async function sendHostileRequest({ path, headers = {}, body = "{}" }) {
+  try {
+    const response = await fetch(`ipc://localhost/${path}`, {
+      method: "POST", headers: { "Content-Type": "application/json", ...headers }, body,
+    });
+    return { status: response.status, text: shortened(await response.text()) };
+  } catch (error) {
+    return { failed: error.name };
+  }
+}
+
+// Sends all of the above, then an ordinary command, whose refusal shows that the shell still
+// answers.
+async function sendHostileText() {
+  for (const text of Object.values(HOSTILE_MESSAGES)) window.ipc.postMessage(text);
+  const calls = {};
+  for (const [name, args] of Object.entries(HOSTILE_CALLS)) {
+    calls[name] = await hostileOutcome(bridge.invoke(...args));
+  }
+  const requests = {};
+  for (const [name, request] of Object.entries(HOSTILE_REQUESTS)) {
+    requests[name] = await sendHostileRequest(request);
+  }
+  return {
+    posted: Object.keys(HOSTILE_MESSAGES),
+    calls,
+    requests,
+    afterwards: await outcome(bridge.invoke("foo")),
+  };
 }
 
 // Tries to change a property the page must not change; reports whether it stayed.
@@ -133,15 +233,16 @@ const CHECKS = {
       method: "POST",
       headers: {
         "Content-Type": "application/json",
-        "Vornake-Callback": "1",
-        "Vornake-Error": "2",
-        "Vornake-Invoke-Key": "not-the-key-of-this-run",
+        [CALLBACK_HEADER]: "1",
+        [ERROR_HEADER]: "2",
+        [KEY_HEADER]: WRONG_KEY,
       },
       body: "{}",
     }).then(() => "answered", () => "failed");
     const waited = new Promise((resolve) => setTimeout(() => resolve("pending"), 2000));
     return { wrongKey: await Promise.race([sent, waited]) };
   },
+  "hostile-text": sendHostileText,
   "presses": () => ({ presses }),
   "warnings": () => ({ warnings }),
   "reload": () => {
@@ -152,6 +253,13 @@ const CHECKS = {
   },
 };
 
-runChecksOnKeys(CHECKS, (name, seen) => {
+function show(name, seen) {
   output.textContent = `${name}: ${JSON.stringify(seen, null, 2)}\n`;
+}
+
+runChecksOnKeys(CHECKS, show);
+
+// The probe page lets a person send the hostile text with a button too.
+document.getElementById("hostile-text")?.addEventListener("click", async () => {
+  show("hostile-text", await sendHostileText());
 });
