@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "url/utf8.h"
 
@@ -23,10 +24,10 @@ inline NSString* ns_string(std::string_view text) {
 
 inline std::string utf8(NSString* text) {
   if (text == nil) return {};
-  std::u16string units(text.length, u'\0');
   // UTF-16 code units as the string holds them, unpaired surrogates and all.
-  [text getCharacters:reinterpret_cast<unichar*>(units.data()) range:NSMakeRange(0, units.size())];
-  return url::utf8::from_utf16(units);
+  std::vector<unichar> units(text.length);
+  [text getCharacters:units.data() range:NSMakeRange(0, units.size())];
+  return url::utf8::from_utf16(std::u16string(units.begin(), units.end()));
 }
 
 // A script's value as JSON text; "null" for none or for a value JSON cannot hold.
