@@ -6,15 +6,13 @@ namespace vornake {
 
 AfterProcessEnd CrashReloadLimit::on_process_end(Clock::time_point now) {
   if (given_up_) return AfterProcessEnd::leave;
-  if (count_ == reloads && now - recent_.front() < period) {
+  if (count_ == reloads && now - recent_[next_] < period) {
     given_up_ = true;
     return AfterProcessEnd::give_up;
   }
-  if (count_ == reloads) {
-    std::shift_left(recent_.begin(), recent_.end(), 1);
-    --count_;
-  }
-  recent_[count_++] = now;
+  recent_[next_] = now;
+  next_ = (next_ + 1) % reloads;
+  count_ = std::min(count_ + 1, reloads);
   return AfterProcessEnd::reload;
 }
 

@@ -27,9 +27,11 @@ class CrashReloadLimit {
   AfterProcessEnd on_process_end(Clock::time_point now);
 
  private:
-  // The times of the last reloads, oldest first; the first `count_` are set.
+  // The times of the last reloads, as a ring: the first `count_` are set, and `next_` is where
+  // the next goes, which once all are set is the oldest.
   std::array<Clock::time_point, reloads> recent_{};
   std::size_t count_ = 0;
+  std::size_t next_ = 0;
   bool given_up_ = false;
 };
 
