@@ -22,6 +22,9 @@ class InstanceClaim {
   // From now on, calls `handed_over` on the main thread, in the event loop, for every later
   // start that hands over to this instance.
   virtual void listen(std::function<void()> handed_over) = 0;
+  // Why later starts cannot hand over to this instance, which runs all the same; empty when
+  // they can.
+  virtual std::string unreachable_because() const { return {}; }
 };
 
 // This start found the application running and handed over to it.

@@ -48,9 +48,12 @@ std::string hash_text(std::string_view text) {
 
 using support::Descriptor;
 
+std::string failure_text(std::string_view what, const std::filesystem::path& path, int error) {
+  return std::string(what) + " " + path.string() + ": " + support::os_error_text(error);
+}
+
 InstanceError failure(std::string_view what, const std::filesystem::path& path, int error) {
-  return {.kind = InstanceError::Kind::failed,
-          .text = std::string(what) + " " + path.string() + ": " + support::os_error_text(error)};
+  return {.kind = InstanceError::Kind::failed, .text = failure_text(what, path, error)};
 }
 
 sockaddr_un address_of(const std::filesystem::path& socket) {
@@ -60,24 +63,79 @@ sockaddr_un address_of(const std::filesystem::path& socket) {
   return address;
 }
 
+// The socket of `data_folder` in `folder`, when its path fits in a socket address.
+std::expected<std::filesystem::path, std::string> socket_in(
+    const std::filesystem::path& folder, const std::filesystem::path& data_folder) {
+  std::filesystem::path socket = folder / (hash_text(data_folder.native()) + ".socket");
+  if (socket.native().size() >= sizeof(sockaddr_un{}.sun_path)) {
+    return std::unexpected("the socket path " + socket.string() + " is longer than " +
+                           std::to_string(sizeof(sockaddr_un{}.sun_path) - 1) + " bytes");
+  }
+  return socket;
+}
+
+// Whether no other user may enter or replace `folder`: a folder of this user's own with mode
+// 0700, not a link.
+std::expected<void, std::string> only_ours(const std::filesystem::path& folder) {
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) {
+    return std::unexpected(failure_text("cannot examine the folder", folder, errno));
+  }
+  if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 0777) != 0700) {
+    return std::unexpected(folder.string() + " is not a folder of this user's own with mode 0700");
+  }
+  return {};
+}
+
+// A place where the socket may be, or why its path there does not fit in a socket address.
+using SocketPlace = std::expected<std::filesystem::path, std::string>;
+
+// Where the socket of `data_folder` may be, in order: in its folder in the runtime folder, then
+// in the spare folder.
+std::array<SocketPlace, 2> socket_places(const std::filesystem::path& data_folder,
+                                         const SocketFolders& folders,
+                                         std::string_view identifier) {
+  auto paths = instance_paths(data_folder, folders.runtime, identifier);
+  return {paths ? SocketPlace(std::move(paths->socket))
+                : SocketPlace(std::unexpect, std::move(paths.error())),
+          socket_in(folders.spare, data_folder)};
+}
+
 // Listens on `socket`, replacing whatever is there: only the holder of the lock gets here, so
 // what is there was left by a process that ended.
-std::expected<Descriptor, InstanceError> listen_on(const std::filesystem::path& socket) {
-  const std::filesystem::path folder = socket.parent_path();
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return std::unexpected(failure("cannot create the folder", folder, errno));
-  }
+std::expected<Descriptor, std::string> listen_on(const std::filesystem::path& socket) {
   if (::unlink(socket.c_str()) != 0 && errno != ENOENT) {
-    return std::unexpected(failure("cannot remove the old socket", socket, errno));
+    return std::unexpected(failure_text("cannot remove the old socket", socket, errno));
   }
   Descriptor listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   const sockaddr_un address = address_of(socket);
   if (!listening.valid() ||
       ::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
       ::listen(listening.get(), SOMAXCONN) != 0) {
-    return std::unexpected(failure("cannot listen on", socket, errno));
+    return std::unexpected(failure_text("cannot listen on", socket, errno));
   }
   return listening;
+}
+
+// Makes `folder` with mode 0700 if it is missing, then finds it, as only_ours, fit.
+std::expected<void, std::string> made_only_ours(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    return std::unexpected(failure_text("cannot create the folder", folder, errno));
+  }
+  return only_ours(folder);
+}
+
+// Listens on the first of `places` whose folder is made fit; otherwise says why none can have
+// the socket.
+std::expected<Descriptor, std::string> listen_in_first_fit(
+    const std::array<SocketPlace, 2>& places) {
+  std::string why;
+  for (const auto& place : places) {
+    auto fit = place ? made_only_ours(place->parent_path()) : std::unexpected(place.error());
+    if (fit) return listen_on(*place);
+    why += (why.empty() ? "" : ", and ") + fit.error();
+  }
+  return std::unexpected(why);
 }
 
 // Hands over to the process listening on `socket` and waits, until `deadline`, for it to say
@@ -113,15 +171,9 @@ std::expected<bool, InstanceError> hand_over(const std::filesystem::path& socket
 std::expected<InstancePaths, std::string> instance_paths(
     const std::filesystem::path& data_folder, const std::filesystem::path& runtime_folder,
     std::string_view identifier) {
-  InstancePaths paths{
-      .lock = data_folder / lock_file_name,
-      .socket = runtime_folder / identifier / (hash_text(data_folder.native()) + ".socket"),
-  };
-  if (paths.socket.native().size() >= sizeof(sockaddr_un{}.sun_path)) {
-    return std::unexpected("the socket path " + paths.socket.string() + " is longer than " +
-                           std::to_string(sizeof(sockaddr_un{}.sun_path) - 1) + " bytes");
-  }
-  return paths;
+  auto socket = socket_in(runtime_folder / identifier, data_folder);
+  if (!socket) return std::unexpected(std::move(socket.error()));
+  return InstancePaths{.lock = data_folder / lock_file_name, .socket = std::move(*socket)};
 }
 
 void InstanceLock::answer(const std::function<void()>& present) const {
@@ -133,7 +185,7 @@ void InstanceLock::answer(const std::function<void()>& present) const {
 }
 
 std::expected<std::variant<InstanceLock, HandedOver>, InstanceError> claim_or_hand_over(
-    const std::filesystem::path& data_folder, const std::filesystem::path& runtime_folder,
+    const std::filesystem::path& data_folder, const SocketFolders& folders,
     std::string_view identifier, std::chrono::milliseconds bound) {
   const Clock::time_point deadline = Clock::now() + bound;
   std::error_code error;
@@ -142,22 +194,29 @@ std::expected<std::variant<InstanceLock, HandedOver>, InstanceError> claim_or_ha
       error ? std::filesystem::path() : std::filesystem::canonical(data_folder, error);
   if (error)
     return std::unexpected(failure("cannot create the folder", data_folder, error.value()));
-  auto paths = instance_paths(folder, runtime_folder, identifier);
-  if (!paths) return std::unexpected(InstanceError{.text = std::move(paths.error())});
-  Descriptor lock(::open(paths->lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!lock.valid()) return std::unexpected(failure("cannot open", paths->lock, errno));
+  const std::filesystem::path lock_path = folder / lock_file_name;
+  Descriptor lock(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!lock.valid())
+    return InstanceLock(Descriptor(-1), failure_text("cannot open", lock_path, errno));
+  // A later start tries every place: the one that runs took the first that fitted when it
+  // started, and the runtime folder may have been made since (WebKit makes a missing one).
+  const auto places = socket_places(folder, folders, identifier);
   for (;;) {
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-      auto listening = listen_on(paths->socket);
-      if (!listening) return std::unexpected(std::move(listening.error()));
+      auto listening = listen_in_first_fit(places);
+      if (!listening) return InstanceLock(std::move(lock), std::move(listening.error()));
       return InstanceLock(std::move(lock), std::move(*listening));
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
-      return std::unexpected(failure("cannot lock", paths->lock, errno));
+      return InstanceLock(Descriptor(-1), failure_text("cannot lock", lock_path, errno));
     }
-    auto handed = hand_over(paths->socket, deadline);
-    if (!handed) return std::unexpected(std::move(handed.error()));
-    if (*handed) return HandedOver{};
+    // Never into a folder that another user might have put a socket in.
+    for (const auto& place : places) {
+      if (!place || !only_ours(place->parent_path())) continue;
+      auto handed = hand_over(*place, deadline);
+      if (!handed) return std::unexpected(std::move(handed.error()));
+      if (*handed) return HandedOver{};
+    }
     if (Clock::now() >= deadline) {
       return std::unexpected(InstanceError{.kind = InstanceError::Kind::not_answered});
     }

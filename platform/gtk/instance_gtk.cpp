@@ -3,6 +3,7 @@
 // there is no session bus or starts do not share one.
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +43,15 @@ class InstanceClaimGtk final : public InstanceClaim {
 
   void listen(std::function<void()> handed_over) override {
     handed_over_ = std::move(handed_over);
-    g_unix_fd_add(lock_.listening_socket(), G_IO_IN, on_waiting, this);
+    if (lock_.listening_socket() >= 0) {
+      g_unix_fd_add(lock_.listening_socket(), G_IO_IN, on_waiting, this);
+    }
+  }
+
+  std::string unreachable_because() const override {
+    const std::string& why = lock_.unreachable_because();
+    if (why.empty() || !on_bus_) return why;
+    return why + " (a start on this session bus still is)";
   }
 
  private:
@@ -141,8 +150,13 @@ InstanceOutcome claim_instance(std::string_view identifier) {
   const auto left = std::max(std::chrono::milliseconds(0),
                              std::chrono::duration_cast<std::chrono::milliseconds>(
                                  hand_over_bound - (std::chrono::steady_clock::now() - started)));
-  auto claimed =
-      claim_or_hand_over(gtk::data_folder(identifier), g_get_user_runtime_dir(), identifier, left);
+  // Where the runtime folder cannot have the socket: a short path in /tmp, whose sticky bit
+  // keeps other users from replacing a folder of this user's there.
+  const SocketFolders folders{
+      .runtime = g_get_user_runtime_dir(),
+      .spare = "/tmp/" + std::string(identifier) + "-" + std::to_string(::getuid()),
+  };
+  auto claimed = claim_or_hand_over(gtk::data_folder(identifier), folders, identifier, left);
   if (!claimed) return std::unexpected(std::move(claimed.error()));
   if (std::holds_alternative<HandedOver>(*claimed)) return HandedOver{};
   return std::make_unique<gtk::InstanceClaimGtk>(bus != nullptr ? std::move(application) : nullptr,

@@ -25,7 +25,13 @@ std::unique_ptr<platform::InstanceClaim> claim_instance_or_end(
   }
   // Nothing of this process needs ending: it has written nothing and shown nothing.
   if (std::holds_alternative<platform::HandedOver>(*outcome)) std::_Exit(0);
-  return std::move(std::get<std::unique_ptr<platform::InstanceClaim>>(*outcome));
+  auto claim = std::move(std::get<std::unique_ptr<platform::InstanceClaim>>(*outcome));
+  // The hand-over is a convenience: without it the shell runs all the same, and says so.
+  if (const std::string why = claim->unreachable_because(); !why.empty()) {
+    support::write_to_standard_error(
+        support::fill("vornake: a second start will not be handed over to this one: {}\n", {why}));
+  }
+  return claim;
 }
 
 }  // namespace vornake

@@ -10,10 +10,12 @@
 namespace vornake {
 
 // Claims the one running instance for this process and returns the claim, to be held until
-// the process ends. Otherwise ends the process: with status 0 and nothing said when the
-// running instance took the hand-over (it presents its window), with status 1 and one line on
-// standard error when it did not answer in time; a claim that cannot be made at all is a fatal
-// stop.
+// the process ends; when later starts cannot hand over to it (no lock, or no place for the
+// socket), one line on standard error says why, and the process runs all the same. Otherwise
+// ends the process: with status 0 and nothing said when the running instance took the
+// hand-over (it presents its window), with status 1 and one line on standard error when it did
+// not answer in time; a claim that cannot be made at all (such as a data folder that cannot be
+// made) is a fatal stop.
 std::unique_ptr<platform::InstanceClaim> claim_instance_or_end(
     const identity::IdentityRecord& identity);
 

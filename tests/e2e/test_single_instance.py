@@ -5,9 +5,13 @@ is one (GApplication), through the data folder's lock and a socket when there is
 the two starts do not share one. A shell
 that does not answer is given up on with one line and status 1; different data folders without
 a session bus run side by side; a shell that was killed leaves nothing that keeps the next
-start from running."""
+start from running. Where the runtime folder cannot have the socket, the socket is in a spare
+folder of the user's own in /tmp; where there can be no hand-over at all, the shell runs all
+the same and says why in one line."""
 
 import contextlib
+import os
+import pathlib
 import re
 import signal
 
@@ -28,6 +32,19 @@ def managed_windows(desktop):
     """The windows the window manager manages (_NET_CLIENT_LIST), as ints."""
     value = desktop.root_property("_NET_CLIENT_LIST") or ""
     return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", value)]
+
+
+def listening_paths(pid):
+    """The paths of the Unix sockets that process `pid` has bound, as /proc/net/unix has them."""
+    inodes = set()
+    for fd in pathlib.Path(f"/proc/{pid}/fd").iterdir():
+        with contextlib.suppress(OSError):  # closed meanwhile
+            found = re.fullmatch(r"socket:\[(\d+)\]", os.readlink(fd))
+            if found:
+                inodes.add(found.group(1))
+    # "Num RefCount Protocol Flags Type St Inode Path", the path only for a bound socket.
+    rows = (line.split() for line in pathlib.Path("/proc/net/unix").read_text().splitlines()[1:])
+    return [pathlib.Path(row[7]) for row in rows if len(row) > 7 and row[6] in inodes]
 
 
 def opened_paths(strace_log):
@@ -166,6 +183,70 @@ class SingleInstanceTest(harness.ShellTestCase):
                              "not answer within 10 s\n")
             self.assertEqual(second.stdout(), "")
         self.on_each_path(case)
+
+    def test_the_shell_runs_whatever_its_runtime_folder_and_lock_file(self):
+        # The folder of the user's own that has the socket where the runtime folder cannot.
+        spare = pathlib.Path(f"/tmp/com.vornake.desktop-{os.getuid()}")
+
+        def too_long(profile):
+            runtime = profile.root / ("r" * 80)
+            runtime.mkdir(mode=0o700)
+            socket = runtime / "com.vornake.desktop" / "0123456789abcdef.socket"
+            self.assertGreater(len(str(socket)), 107)
+            return {"XDG_RUNTIME_DIR": str(runtime)}
+
+        def lock_file_a_folder(profile):
+            (profile.data / "com.vornake.desktop" / ".instance.lock").mkdir(parents=True)
+            return {}
+
+        # WebKit's own warning where it cannot make its sandbox's folder in the runtime folder:
+        # not the shell's, and not about the one running instance.
+        webkit_folder = (r"\n\*\* \(com\.vornake\.desktop:\d+\): WARNING \*\*: [\d:.]+: "
+                         r"Failed to create '/sys/\.flatpak/[^']*': [^\n]*\n")
+
+        # Each: what the profile has (its environment is returned); where the shell listens
+        # (None: nowhere, there is no hand-over); the line it writes; what others may write.
+        cases = (
+            ("a runtime folder too long for a socket address", too_long, spare, "", None),
+            # sysfs: a real folder where no user, root included, may make one.
+            ("a runtime folder no one may write", lambda profile: {"XDG_RUNTIME_DIR": "/sys"},
+             spare, "", webkit_folder),
+            ("a runtime folder that does not exist",
+             lambda profile: {"XDG_RUNTIME_DIR": str(profile.root / "missing")}, spare, "",
+             None),
+            ("a lock file that cannot be opened", lock_file_a_folder, None,
+             "vornake: a second start will not be handed over to this one: cannot open "
+             "{data}/.instance.lock: Is a directory (os error 21)\n", None),
+        )
+        for name, prepare, socket_folder, said, others in cases:
+            with self.subTest(name), contextlib.ExitStack() as each:
+                profile = self.new_profile()
+                env = prepare(profile)
+                first, window = self.loaded_shell(profile, env)
+                each.callback(first.signal, signal.SIGKILL)
+                in_place = [path for path in listening_paths(first.pid)
+                            if path.parent in (spare, profile.runtime / "com.vornake.desktop")]
+                for path in in_place:
+                    each.callback(path.unlink, missing_ok=True)
+                if socket_folder is None:
+                    self.assertEqual(in_place, [], "where the shell listens")
+                else:
+                    self.assertEqual([path.parent for path in in_place], [socket_folder],
+                                     "where the shell listens")
+                    self.put_away(window)
+                    second = self.start_shell(profile=profile, env=env)
+                    self.assertEqual(second.wait_exit(), 0, "the second start's exit status")
+                    self.assert_silent(second)
+                    self.wait_presented(window, name)
+
+                state_file = profile.config / "com.vornake.desktop" / STATE_FILE
+                self.assertFalse(state_file.exists())
+                self.stop(first)
+                self.assertTrue(state_file.exists())
+                data = os.path.realpath(profile.data / "com.vornake.desktop")
+                own = re.sub(others, "", first.stderr()) if others else first.stderr()
+                self.assertEqual(own, said.format(data=data), "standard error")
+                self.assertEqual(first.stdout(), "", "standard output")
 
 
 if __name__ == "__main__":
