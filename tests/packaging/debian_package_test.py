@@ -9,23 +9,16 @@ import gzip
 import os
 import re
 import subprocess
-import tempfile
-import unittest
 import xml.etree.ElementTree as ElementTree
 
 from identity_test_support import ARGS, identity_record, main
-from package_support import checked, make_debian_package, run
+from package_support import PackageTestCase, checked, run
 
 
-class DebianPackage(unittest.TestCase):
-    maxDiff = None
-
+class DebianPackage(PackageTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory()
-        cls.deb = make_debian_package(os.path.join(cls.scratch.name, "package"))
-        cls.root = os.path.join(cls.scratch.name, "root")
-        checked("dpkg-deb", "-x", cls.deb, cls.root)
+        super().setUpClass()
         cls.record = identity_record()
         identifier = cls.record["identifier"]
         cls.desktop_entry = f"usr/share/applications/{identifier}.desktop"
@@ -34,10 +27,6 @@ class DebianPackage(unittest.TestCase):
         cls.changelog = f"{documents}/changelog.gz"
         cls.copyright = f"{documents}/copyright"
         cls.manual_page = "usr/share/man/man1/vornake.1.gz"
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
 
     def field(self, name):
         return checked("dpkg-deb", "-f", self.deb, name).strip()

@@ -1,9 +1,12 @@
-"""What the Debian package's tests share: running a command that must succeed, and making the
-package from the build folder given with --build-dir, with the cpack given with --cpack."""
+"""What the Debian package's tests share: running a command that must succeed, making the
+package from the build folder given with --build-dir, with the cpack given with --cpack, and a
+test case that has that package made and unpacked once for its tests."""
 
 import glob
 import os
 import subprocess
+import tempfile
+import unittest
 
 from identity_test_support import ARGS
 
@@ -28,3 +31,21 @@ def make_debian_package(folder):
     packages = glob.glob(os.path.join(folder, "*.deb"))
     assert len(packages) == 1, packages
     return packages[0]
+
+
+class PackageTestCase(unittest.TestCase):
+    """Makes the package once, into a scratch folder, and unpacks it there: `deb` is the
+    package, `root` the folder its files are unpacked into."""
+
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.deb = make_debian_package(os.path.join(cls.scratch.name, "package"))
+        cls.root = os.path.join(cls.scratch.name, "root")
+        checked("dpkg-deb", "-x", cls.deb, cls.root)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()

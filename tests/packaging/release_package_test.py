@@ -4,24 +4,12 @@ hardening-check finds its executable built with every hardening Debian builds wi
 
 import os
 import re
-import tempfile
-import unittest
 
 from identity_test_support import main
-from package_support import make_debian_package, run
+from package_support import PackageTestCase, run
 
 
-class ReleasePackage(unittest.TestCase):
-    maxDiff = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory()
-        cls.deb = make_debian_package(os.path.join(cls.scratch.name, "package"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
+class ReleasePackage(PackageTestCase):
 
     def test_lintian_finds_no_error_or_warning(self):
         # The tags are on standard output; run as root, lintian warns about that on standard
@@ -32,14 +20,11 @@ class ReleasePackage(unittest.TestCase):
         self.assertEqual(done.returncode, 0, f"{done.stdout}{done.stderr}")
 
     def test_executable_is_hardened(self):
-        root = os.path.join(self.scratch.name, "root")
-        done = run("dpkg-deb", "-x", self.deb, root)
-        self.assertEqual(done.returncode, 0, done.stderr)
         # Control-flow protection is built in (-fcf-protection) but cannot show: the linker
         # marks an executable only when every object in it is marked, and Debian 12's C library
         # start files (Scrt1.o, crti.o) are not. Stack clash protection, which hardening-check
         # cannot tell from the instructions of a stripped executable, it reports as unknown.
-        done = run("hardening-check", "--nocfprotection", os.path.join(root, "usr/bin/vornake"))
+        done = run("hardening-check", "--nocfprotection", os.path.join(self.root, "usr/bin/vornake"))
         findings = dict(re.findall(r"(?m)^ (.+?): (.*)$", done.stdout))
         for check in ["Position Independent Executable", "Stack protected",
                       "Fortify Source functions", "Read-only relocations", "Immediate binding"]:
