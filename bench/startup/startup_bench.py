@@ -2,7 +2,9 @@
 """Whole-process start-up benchmark: the test build of the shell against the reference program (a
 bare GTK + WebKitGTK window on the same page), run in turns under Xvfb with openbox against the
 demo web app. Each run starts with an empty home folder and empty XDG folders (a first start:
-no profile, no caches), for both programs alike.
+no profile, no caches), for both programs alike. The reference's web processes run in WebKit's
+sandbox wherever the shell's do: where bubblewrap can give a process the namespaces WebKit asks
+for.
 
 Per run it measures:
 - load: from just before the process is spawned to the demo page's "loaded" report (sent from
@@ -66,6 +68,19 @@ def program_name(pid):
         return pathlib.Path(os.readlink(f"/proc/{pid}/exe")).name
     except OSError:
         return "?"
+
+
+def sandbox_runs():
+    """Whether bubblewrap can run a process as WebKit runs a web process (the shell asks the
+    same at start-up and, where it cannot, runs its web processes unsandboxed)."""
+    try:
+        return subprocess.run(
+            ["/usr/bin/bwrap", "--unshare-uts", "--unshare-pid", "--unshare-net", "--ro-bind",
+             "/", "/", "--proc", "/proc", "--dev", "/dev", "--", "/usr/bin/true"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            check=False).returncode == 0
+    except OSError:
+        return False
 
 
 def is_app_loaded(entry):
@@ -170,9 +185,12 @@ def parse_args():
 def main():
     args = parse_args()
     harness.exit_on_sigterm()
+    sandbox = sandbox_runs()
+    print(f"web content sandbox: {'on' if sandbox else 'off (bubblewrap cannot run here)'}")
     programs = {
         "shell": [str(args.shell.resolve())],
-        "reference": [str(args.reference.resolve()), urllib.parse.urljoin(args.app_url, "/app")],
+        "reference": [str(args.reference.resolve()), *(["--sandbox"] if sandbox else []),
+                      urllib.parse.urljoin(args.app_url, "/app")],
     }
     port = urllib.parse.urlsplit(args.app_url).port
     results = {name: [] for name in programs}

@@ -19,20 +19,39 @@ void set_languages(WebKitWebContext* context, const std::vector<std::string>& la
   webkit_web_context_set_spell_checking_languages(context, list.data());
 }
 
-}  // namespace
-
 // WebKit loads the dictionaries of the languages it is given that enchant has, passes over the
 // others without a word, and reports the ones it loaded; with none loaded it marks nothing at
-// all, so then the fallback language is set in their place.
-void enable_spell_checking(WebKitWebContext* context) {
+// all, so then the fallback language is set in their place. A context that has its languages
+// keeps them: every web view of the context shares them.
+void load_languages(WebKitWebContext* context) {
+  if (webkit_web_context_get_spell_checking_languages(context) != nullptr) return;
   std::vector<std::string_view> names;
   for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) {
     names.emplace_back(*name);
   }
-  webkit_web_context_set_spell_checking_enabled(context, TRUE);
   set_languages(context, spelling_languages(names));
   if (webkit_web_context_get_spell_checking_languages(context) == nullptr) {
     set_languages(context, {std::string(fallback_spelling_language)});
+  }
+}
+
+gboolean on_first_input(GtkWidget* widget, GdkEvent*, gpointer) {
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_first_input),
+                                       nullptr);
+  load_languages(webkit_web_view_get_context(WEBKIT_WEB_VIEW(widget)));
+  return FALSE;
+}
+
+}  // namespace
+
+void enable_spell_checking(WebKitWebContext* context) {
+  webkit_web_context_set_spell_checking_enabled(context, TRUE);
+}
+
+void load_spelling_on_first_input(WebKitWebView* web_view) {
+  // Connected before WebKit's own handlers, which run last: the page gets the event after.
+  for (const char* signal : {"key-press-event", "button-press-event"}) {
+    g_signal_connect(web_view, signal, G_CALLBACK(on_first_input), nullptr);
   }
 }
 

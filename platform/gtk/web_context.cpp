@@ -1,5 +1,6 @@
 #include "platform/gtk/web_context.h"
 
+#include <gio/gio.h>
 #include <glib.h>
 
 #include <string>
@@ -44,45 +45,59 @@ std::string one_line(std::string_view text) {
   return line;
 }
 
-// Whether bubblewrap can give a process what WebKit asks of it for a web process: new UTS,
-// PID, network and mount namespaces, with /proc and /dev of their own (and, run without
+// Asks whether bubblewrap can give a process what WebKit asks of it for a web process: new
+// UTS, PID, network and mount namespaces, with /proc and /dev of their own (and, run without
 // privileges, a user namespace). Where it cannot (no user namespaces, or a container that
 // denies these mounts), WebKit, told to sandbox, aborts the whole process when it starts the
-// first web process, so the shell asks once, before any web process starts; the error says
-// why not.
-std::expected<void, std::string> bubblewrap_runs() {
-  const char* argv[] = {bubblewrap,
-                        "--unshare-uts",
-                        "--unshare-pid",
-                        "--unshare-net",
-                        "--ro-bind",
-                        "/",
-                        "/",
-                        "--proc",
-                        "/proc",
-                        "--dev",
-                        "/dev",
-                        "--",
-                        "/usr/bin/true",
-                        nullptr};
-  gchar* said = nullptr;
-  gint status = 0;
-  GError* error = nullptr;
-  if (g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
-                   nullptr, nullptr, &said, &status, &error) == FALSE) {
-    std::string why = one_line(error->message);
-    g_error_free(error);
-    return std::unexpected(std::move(why));
+// first web process, so the shell asks once, before any web process starts. The question runs
+// while WebKit sets up the context, which keeps the main thread busy for longer than bubblewrap
+// takes to answer.
+class BubblewrapProbe {
+ public:
+  BubblewrapProbe() {
+    const char* const argv[] = {bubblewrap, "--unshare-uts", "--unshare-pid", "--unshare-net",
+                                "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev", "--",
+                                "/usr/bin/true", nullptr};
+    GError* error = nullptr;
+    process_.reset(g_subprocess_newv(
+        argv, GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
+        &error));
+    if (!process_) {
+      not_started_ = one_line(error->message);
+      g_error_free(error);
+    }
   }
-  const GCharPtr output(said);
-  if (g_spawn_check_wait_status(status, &error) == FALSE) {
-    std::string why = one_line(output.get());
-    if (why.empty()) why = one_line(error->message);
-    g_error_free(error);
-    return std::unexpected(std::move(why));
+
+  // Whether bubblewrap ran; the error says why not.
+  std::expected<void, std::string> runs() {
+    if (!process_) return std::unexpected(not_started_);
+    gchar* said = nullptr;
+    GError* error = nullptr;
+    if (g_subprocess_communicate_utf8(process_.get(), nullptr, nullptr, nullptr, &said, &error) ==
+        FALSE) {
+      std::string why = one_line(error->message);
+      g_error_free(error);
+      return std::unexpected(std::move(why));
+    }
+    const GCharPtr output(said);
+    if (g_subprocess_get_successful(process_.get()) == FALSE) {
+      std::string why = one_line(output ? output.get() : "");
+      if (why.empty()) why = "it ended with status " + std::to_string(exit_status());
+      return std::unexpected(std::move(why));
+    }
+    return {};
   }
-  return {};
-}
+
+ private:
+  int exit_status() const {
+    return g_subprocess_get_if_exited(process_.get()) != FALSE
+               ? g_subprocess_get_exit_status(process_.get())
+               : 128 + g_subprocess_get_term_sig(process_.get());
+  }
+
+  GObjectPtr<GSubprocess> process_;
+  std::string not_started_;
+};
 
 // Web processes run in WebKit's bubblewrap sandbox: they see the system's libraries, fonts
 // and devices read-only, the display, the sound server, the cache folder and the folder of the
@@ -90,8 +105,8 @@ std::expected<void, std::string> bubblewrap_runs() {
 // network process's), each made visible by WebKit itself, and nothing else of the user's
 // files; they reach the network only through the network process. Where bubblewrap cannot run
 // they run as before, and one line on standard error says so and why.
-void enable_sandbox(WebKitWebContext* context) {
-  if (auto runs = bubblewrap_runs(); !runs) {
+void enable_sandbox(WebKitWebContext* context, BubblewrapProbe& probe) {
+  if (auto runs = probe.runs(); !runs) {
     support::write_to_standard_error(
         support::fill("vornake: the web content sandbox is off: {} cannot run here: {}\n",
                       {bubblewrap, runs.error()}));
@@ -107,6 +122,7 @@ std::filesystem::path data_folder(std::string_view identifier) {
 }
 
 std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationSettings& settings) {
+  BubblewrapProbe sandbox_probe;
   const std::string& identifier = settings.identity.identifier;
   const std::filesystem::path data = data_folder(identifier);
   const GCharPtr cache_folder(
@@ -125,7 +141,7 @@ std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationS
   webkit_cookie_manager_set_persistent_storage(
       webkit_website_data_manager_get_cookie_manager(data_manager.get()),
       (data / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-  enable_sandbox(context.get());
+  enable_sandbox(context.get(), sandbox_probe);
   enable_spell_checking(context.get());
   register_schemes(context.get(), std::move(settings.schemes));
   install_download_handler(context.get(), std::move(settings.download));

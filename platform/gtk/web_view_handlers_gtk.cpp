@@ -6,6 +6,7 @@
 #include "platform/gtk/file_chooser.h"
 #include "platform/gtk/load_events.h"
 #include "platform/gtk/mouse_buttons_gtk.h"
+#include "platform/gtk/spell_checking.h"
 #include "platform/gtk/web_view_state.h"
 #include "platform/navigation_rules.h"
 
@@ -154,6 +155,7 @@ void install_handlers(WebKitWebView* web_view, WebViewState& state) {
   connect_file_chooser(web_view, state);
   connect_drop_handler(web_view, state);
   connect_load_events(web_view, state);
+  load_spelling_on_first_input(web_view);
 }
 
 }  // namespace vornake::platform::gtk
