@@ -3,6 +3,7 @@
 // there is no session bus or starts do not share one.
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/web_context.h"
@@ -107,23 +109,33 @@ class Deadline {
   std::shared_ptr<Shared> shared_;
 };
 
-}  // namespace
+// Whether the session has a bus to register on: one named in the environment, or the user's
+// bus in the runtime folder. GLib would otherwise run dbus-launch to start one for the X
+// display, on every start, on the path to the first page; the data folder's lock hands over
+// between starts without a bus just as well.
+bool session_bus_named() {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
+  const GCharPtr user_bus(g_build_filename(g_get_user_runtime_dir(), "bus", nullptr));
+  struct stat found {};
+  return ::stat(user_bus.get(), &found) == 0 && S_ISSOCK(found.st_mode) &&
+         found.st_uid == ::getuid();
+}
 
-}  // namespace gtk
-
-InstanceOutcome claim_instance(std::string_view identifier) {
-  gtk::GObjectPtr<GApplication> application(
+// Where the session has a bus: the application registered on it, or, when a start on the same
+// bus already runs, the hand-over to it through the bus.
+std::expected<std::variant<GObjectPtr<GApplication>, HandedOver>, InstanceError> claim_on_bus(
+    std::string_view identifier) {
+  GObjectPtr<GApplication> application(
       g_application_new(std::string(identifier).c_str(), G_APPLICATION_DEFAULT_FLAGS));
   if (!application) {
     return std::unexpected(InstanceError{.text = "cannot make the application's bus identity"});
   }
   // A running instance that hangs does not answer a later start's registration.
-  const auto started = std::chrono::steady_clock::now();
-  const gtk::GObjectPtr<GCancellable> cancellable(g_cancellable_new());
+  const GObjectPtr<GCancellable> cancellable(g_cancellable_new());
   GError* error = nullptr;
   bool registered = false;
   {
-    const gtk::Deadline deadline(cancellable.get(), hand_over_bound);
+    const Deadline deadline(cancellable.get(), hand_over_bound);
     registered = g_application_register(application.get(), cancellable.get(), &error) != FALSE;
   }
   if (!registered) {
@@ -135,17 +147,32 @@ InstanceOutcome claim_instance(std::string_view identifier) {
     if (cancelled) return std::unexpected(InstanceError{.kind = InstanceError::Kind::not_answered});
     return std::unexpected(InstanceError{.text = std::move(text)});
   }
-  // GApplication runs every start as an instance of its own where there is no session bus.
+  // GApplication runs a start as an instance of its own where the bus cannot be reached.
   GDBusConnection* bus = g_application_get_dbus_connection(application.get());
-  if (bus != nullptr && g_application_get_is_remote(application.get()) != FALSE) {
-    g_application_activate(application.get());
-    // The activation is sent without waiting for a reply: it must have left before we end.
-    if (g_dbus_connection_flush_sync(bus, nullptr, &error) == FALSE) {
-      std::string text = std::string("cannot hand over on the session bus: ") + error->message;
-      g_error_free(error);
-      return std::unexpected(InstanceError{.text = std::move(text)});
-    }
-    return HandedOver{};
+  if (bus == nullptr) return GObjectPtr<GApplication>();
+  if (g_application_get_is_remote(application.get()) == FALSE) return application;
+  g_application_activate(application.get());
+  // The activation is sent without waiting for a reply: it must have left before we end.
+  if (g_dbus_connection_flush_sync(bus, nullptr, &error) == FALSE) {
+    std::string text = std::string("cannot hand over on the session bus: ") + error->message;
+    g_error_free(error);
+    return std::unexpected(InstanceError{.text = std::move(text)});
+  }
+  return HandedOver{};
+}
+
+}  // namespace
+
+}  // namespace gtk
+
+InstanceOutcome claim_instance(std::string_view identifier) {
+  const auto started = std::chrono::steady_clock::now();
+  gtk::GObjectPtr<GApplication> on_bus;
+  if (gtk::session_bus_named()) {
+    auto claimed = gtk::claim_on_bus(identifier);
+    if (!claimed) return std::unexpected(std::move(claimed.error()));
+    if (std::holds_alternative<HandedOver>(*claimed)) return HandedOver{};
+    on_bus = std::move(std::get<gtk::GObjectPtr<GApplication>>(*claimed));
   }
   const auto left = std::max(std::chrono::milliseconds(0),
                              std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -159,7 +186,7 @@ InstanceOutcome claim_instance(std::string_view identifier) {
   auto claimed = claim_or_hand_over(gtk::data_folder(identifier), folders, identifier, left);
   if (!claimed) return std::unexpected(std::move(claimed.error()));
   if (std::holds_alternative<HandedOver>(*claimed)) return HandedOver{};
-  return std::make_unique<gtk::InstanceClaimGtk>(bus != nullptr ? std::move(application) : nullptr,
+  return std::make_unique<gtk::InstanceClaimGtk>(std::move(on_bus),
                                                  std::move(std::get<InstanceLock>(*claimed)));
 }
 

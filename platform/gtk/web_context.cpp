@@ -1,15 +1,17 @@
 #include "platform/gtk/web_context.h"
 
-#include <gio/gio.h>
 #include <glib.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/gtk/custom_scheme_gtk.h"
 #include "platform/gtk/owned_data.h"
 #include "platform/gtk/spell_checking.h"
+#include "support/child_process.h"
 #include "support/message.h"
 #include "support/replace_all.h"
 #include "support/standard_error.h"
@@ -54,49 +56,33 @@ std::string one_line(std::string_view text) {
 // takes to answer.
 class BubblewrapProbe {
  public:
-  BubblewrapProbe() {
-    const char* const argv[] = {bubblewrap, "--unshare-uts", "--unshare-pid", "--unshare-net",
-                                "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev", "--",
-                                "/usr/bin/true", nullptr};
-    GError* error = nullptr;
-    process_.reset(g_subprocess_newv(
-        argv, GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_PIPE),
-        &error));
-    if (!process_) {
-      not_started_ = one_line(error->message);
-      g_error_free(error);
-    }
+  BubblewrapProbe()
+      : child_(support::start_child(
+            std::vector<std::string>{bubblewrap, "--unshare-uts", "--unshare-pid", "--unshare-net",
+                                     "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev",
+                                     "--", "/usr/bin/true"},
+            support::ChildErrors::capture)) {}
+  BubblewrapProbe(const BubblewrapProbe&) = delete;
+  BubblewrapProbe& operator=(const BubblewrapProbe&) = delete;
+  // Reaps bubblewrap on the paths that never asked.
+  ~BubblewrapProbe() {
+    if (child_ && child_->pid > 0) static_cast<void>(support::wait_for_child(child_->pid));
   }
 
-  // Whether bubblewrap ran; the error says why not.
+  // Whether bubblewrap ran; the error says why not: what it said, or how it ended.
   std::expected<void, std::string> runs() {
-    if (!process_) return std::unexpected(not_started_);
-    gchar* said = nullptr;
-    GError* error = nullptr;
-    if (g_subprocess_communicate_utf8(process_.get(), nullptr, nullptr, nullptr, &said, &error) ==
-        FALSE) {
-      std::string why = one_line(error->message);
-      g_error_free(error);
-      return std::unexpected(std::move(why));
-    }
-    const GCharPtr output(said);
-    if (g_subprocess_get_successful(process_.get()) == FALSE) {
-      std::string why = one_line(output ? output.get() : "");
-      if (why.empty()) why = "it ended with status " + std::to_string(exit_status());
-      return std::unexpected(std::move(why));
-    }
-    return {};
+    if (!child_) return std::unexpected(one_line(child_.error()));
+    const auto said = support::read_to_end(child_->errors.get());
+    const auto wait_status = support::wait_for_child(std::exchange(child_->pid, -1));
+    if (!wait_status) return std::unexpected(wait_status.error());
+    if (WIFEXITED(*wait_status) && WEXITSTATUS(*wait_status) == 0) return {};
+    std::string why = said ? one_line(*said) : std::string();
+    if (why.empty()) why = "it ended with " + support::describe_ending(*wait_status);
+    return std::unexpected(std::move(why));
   }
 
  private:
-  int exit_status() const {
-    return g_subprocess_get_if_exited(process_.get()) != FALSE
-               ? g_subprocess_get_exit_status(process_.get())
-               : 128 + g_subprocess_get_term_sig(process_.get());
-  }
-
-  GObjectPtr<GSubprocess> process_;
-  std::string not_started_;
+  std::expected<support::Child, std::string> child_;
 };
 
 // Web processes run in WebKit's bubblewrap sandbox: they see the system's libraries, fonts

@@ -42,17 +42,22 @@ def words(columns):
 
 class SpellCheckingTest(harness.ShellTestCase):
     def test_the_misspelled_word_alone_is_marked(self):
-        """Each locale types words spelled right and then one that is not."""
+        """Each locale types words spelled right and then one that is not. The dictionaries load
+        at the web view's first key or button: the box is reached by a click, or, with no
+        button ever pressed, by Tab."""
         cases = [
-            # what, the locale, whether the German dictionary is there, the words typed
+            # what, the locale, whether the German dictionary is there, the words typed, how
+            # the message box gets the keyboard
             ("a locale that names no language: English", {"LANG": "C.UTF-8"}, False,
-             ["hello", "world"], "wrold"),
+             ["hello", "world"], "wrold", "click"),
             ("the locale's language", {"LANGUAGE": "de_DE.UTF-8@euro"}, True,
-             ["hallo", "welt"], "hello"),
+             ["hallo", "welt"], "hello", "click"),
             ("a language with no dictionary: English", {"LANGUAGE": "de_DE"}, False,
-             ["hello", "world"], "wrold"),
+             ["hello", "world"], "wrold", "click"),
+            ("the keyboard alone, no click", {"LANG": "C.UTF-8"}, False,
+             ["hello", "world"], "wrold", "tab"),
         ]
-        for what, locale, german, right, wrong in cases:
+        for what, locale, german, right, wrong, reach in cases:
             with self.subTest(what):
                 profile = self.new_profile()
                 if german:
@@ -66,7 +71,10 @@ class SpellCheckingTest(harness.ShellTestCase):
                 window = shell.window()
                 place = self.server.wait_for_page("/app", since)["messageBox"]
                 box = harness.Rect(*(round(place[k]) for k in ("x", "y", "width", "height")))
-                window.click(box.x + box.width // 2, box.y + box.height // 2)
+                if reach == "click":
+                    window.click(box.x + box.width // 2, box.y + box.height // 2)
+                else:
+                    self.tab_to_message_box(window)
                 window.type(" ".join([*right, wrong]) + " ")
 
                 shot = self.artifacts / f"message-box-{self.runs}.png"
@@ -84,6 +92,14 @@ class SpellCheckingTest(harness.ShellTestCase):
                 self.assertGreater(len(marks), (last - first) // 2, f'"{wrong}" is underlined')
                 self.stop(shell)
                 self.assert_silent(shell)
+
+    def tab_to_message_box(self, window):
+        def reached():
+            since = self.server.mark()
+            window.press("Tab")
+            focus = self.server.wait_for_report("focus", "the page to report the focus", since)
+            return focus["target"] == "input#message"
+        harness.wait_until(reached, "Tab to reach the message box")
 
 
 if __name__ == "__main__":
