@@ -35,10 +35,17 @@ void load_languages(WebKitWebContext* context) {
   }
 }
 
-gboolean on_first_input(GtkWidget* widget, GdkEvent*, gpointer) {
-  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_first_input),
-                                       nullptr);
-  load_languages(webkit_web_view_get_context(WEBKIT_WEB_VIEW(widget)));
+gboolean on_load_languages(gpointer context) {
+  load_languages(WEBKIT_WEB_CONTEXT(context));
+  return G_SOURCE_REMOVE;
+}
+
+// The load runs once the key that asked for it has gone on to the page.
+gboolean on_first_key(GtkWidget* widget, GdkEvent*, gpointer) {
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_first_key), nullptr);
+  g_idle_add_full(G_PRIORITY_DEFAULT, on_load_languages,
+                  g_object_ref(webkit_web_view_get_context(WEBKIT_WEB_VIEW(widget))),
+                  g_object_unref);
   return FALSE;
 }
 
@@ -48,11 +55,8 @@ void enable_spell_checking(WebKitWebContext* context) {
   webkit_web_context_set_spell_checking_enabled(context, TRUE);
 }
 
-void load_spelling_on_first_input(WebKitWebView* web_view) {
-  // Connected before WebKit's own handlers, which run last: the page gets the event after.
-  for (const char* signal : {"key-press-event", "button-press-event"}) {
-    g_signal_connect(web_view, signal, G_CALLBACK(on_first_input), nullptr);
-  }
+void load_spelling_on_first_key(WebKitWebView* web_view) {
+  g_signal_connect(web_view, "key-press-event", G_CALLBACK(on_first_key), nullptr);
 }
 
 }  // namespace vornake::platform::gtk

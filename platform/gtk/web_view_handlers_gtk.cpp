@@ -155,7 +155,7 @@ void install_handlers(WebKitWebView* web_view, WebViewState& state) {
   connect_file_chooser(web_view, state);
   connect_drop_handler(web_view, state);
   connect_load_events(web_view, state);
-  load_spelling_on_first_input(web_view);
+  load_spelling_on_first_key(web_view);
 }
 
 }  // namespace vornake::platform::gtk

@@ -43,8 +43,8 @@ def words(columns):
 class SpellCheckingTest(harness.ShellTestCase):
     def test_the_misspelled_word_alone_is_marked(self):
         """Each locale types words spelled right and then one that is not. The dictionaries load
-        at the web view's first key or button: the box is reached by a click, or, with no
-        button ever pressed, by Tab."""
+        right after the web view's first key: the box is reached by a click, whose typing
+        follows at once, or by Tab, with no button ever pressed."""
         cases = [
             # what, the locale, whether the German dictionary is there, the words typed, how
             # the message box gets the keyboard
