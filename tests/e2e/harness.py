@@ -407,12 +407,17 @@ class DemoServer:
 
 class SessionBus:
     """A D-Bus session bus of the test's own, as every desktop session has; `env` points a
-    client at it. WebKit's media capture looks for one and warns when there is none."""
+    client at it. WebKit's media capture looks for one and warns when there is none. The
+    services the bus starts (at-spi2-core's accessibility bus) get `daemon_env` (by default the
+    harness's environment), so that they find the session's runtime folder."""
+
+    def __init__(self, daemon_env=None):
+        self.daemon_env = daemon_env
 
     def __enter__(self):
         with contextlib.ExitStack() as stack:
             bus = stack.enter_context(process(
-                ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                ["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.daemon_env,
                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL))
             address = read_line(bus.stdout.fileno(), bus, "the session bus to report its address")
             self.env = {"DBUS_SESSION_BUS_ADDRESS": address}
@@ -461,43 +466,86 @@ class PulseAudio:
     """A PulseAudio daemon of the test's own, in its own runtime folder, with a virtual capture
     device, a real microphone for the web view, and a sink that plays nowhere (WebKit's audio
     output waits for a device to play to). The microphone is silent (a null source) or, with
-    `tone`, plays a quiet steady tone (a sine source turned down), which a level meter shows.
-    `env` points a client at it."""
+    `tone`, plays a quiet steady tone, which a level meter shows. `env` points a client at it.
 
-    # The tone's pitch, and its source's volume as pactl reads it: about a quarter of full scale.
+    Its clients are admitted with the PulseAudio cookie in the file `cookie` (made when there is
+    none), by default one in its own folder. Where the clients look for theirs in a folder that
+    they see but cannot write to, as WebKit's sandboxed web process sees the user's
+    pulse_cookie() folder, that cookie must be there: each client that finds none writes
+    "Failed to load cookie file from cookie: Read-only file system" on standard error."""
+
+    # The tone's pitch, and the microphone's volume as pactl reads it: about a quarter of full
+    # scale, a root mean square of 0.076.
     TONE_HZ = 440
     TONE_VOLUME = "60%"
+    MICROPHONE = "virtmic"
+    SPEAKER = "virtspeaker"
 
-    def __init__(self, runtime, tone=False):
+    def __init__(self, runtime, tone=False, cookie=None):
         self.runtime = pathlib.Path(runtime)
         self.tone = tone
+        self.cookie = pathlib.Path(cookie) if cookie else self.runtime / "cookie"
         self.env = {}
+
+    def _microphone_modules(self):
+        if not self.tone:
+            return [f"module-null-source source_name={self.MICROPHONE}"]
+        # module-sine-source would be simpler, but it hands its tone over two seconds at a time
+        # whatever latency a client asks for, and a live capture (WebKit's) hears silence
+        # between the bursts. So the tone plays into a sink of its own, which plays nowhere, and
+        # the microphone records that sink's monitor, whose blocks follow the latency a capture
+        # asks for. A loopback reads the monitor all along, so that the sink renders in short
+        # blocks from the start: left alone it renders two seconds ahead, and a capture that
+        # starts then hears nothing until those two seconds are over.
+        return ["module-null-sink sink_name=tone channels=1 channel_map=mono",
+                f"module-sine sink=tone frequency={self.TONE_HZ}",
+                f"module-loopback source=tone.monitor sink={self.SPEAKER} latency_msec=20",
+                f"module-remap-source master=tone.monitor source_name={self.MICROPHONE} "
+                f"source_properties='device.description=\"Sine tone at {self.TONE_HZ} Hz\"'"]
 
     def __enter__(self):
         self.runtime.mkdir(mode=0o700, parents=True, exist_ok=True)
         self._daemon_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
                             "HOME": str(self.runtime), "XDG_RUNTIME_DIR": str(self.runtime)}
-        source = (f"module-sine-source source_name=virtmic frequency={self.TONE_HZ}" if self.tone
-                  else "module-null-source source_name=virtmic")
+        # PulseAudio makes the cookie, not its folder.
+        self.cookie.parent.mkdir(mode=0o700, parents=True, exist_ok=True)
+        modules = [f"module-native-protocol-unix auth-cookie={self.cookie}",
+                   f"module-null-sink sink_name={self.SPEAKER}", *self._microphone_modules()]
         run(["pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
-             "--load=module-native-protocol-unix", f"--load={source}",
-             "--load=module-null-sink sink_name=virtspeaker"], self._daemon_env)
+             *(f"--load={module}" for module in modules)], self._daemon_env)
         socket = self.runtime / "pulse" / "native"
         wait_until(socket.exists, "the PulseAudio daemon to listen")
         self.env = {"PULSE_SERVER": f"unix:{socket}"}
+        client_env = {**self._daemon_env, **self.env}
+        # The tone's own sink is no speaker: the page's sound goes to the one that plays nowhere.
+        run(["pactl", "set-default-sink", self.SPEAKER], client_env)
+        run(["pactl", "set-default-source", self.MICROPHONE], client_env)
         if self.tone:
-            run(["pactl", "set-source-volume", "virtmic", self.TONE_VOLUME],
-                {**self._daemon_env, **self.env})
+            run(["pactl", "set-source-volume", self.MICROPHONE, self.TONE_VOLUME], client_env)
         return self
 
     def __exit__(self, *exc):
         run(["pulseaudio", "--kill"], self._daemon_env, check=False)
 
 
-def sound_server_reachable(env):
-    """Whether a PulseAudio (or PipeWire's PulseAudio) server answers a client in `env`."""
-    return subprocess.run(["pactl", "info"], env=env, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL, timeout=DEADLINE).returncode == 0
+def sound_server_address(env):
+    """The address of the PulseAudio (or PipeWire's PulseAudio) server that answers a client in
+    `env`, as PULSE_SERVER takes it, or None when none answers."""
+    result = subprocess.run(["pactl", "info"], env=env, capture_output=True, text=True,
+                            timeout=DEADLINE)
+    found = re.search(r"^Server String: (.+)$", result.stdout, flags=re.M)
+    if result.returncode != 0 or found is None:
+        return None
+    address = found.group(1)
+    return f"unix:{address}" if address.startswith("/") else address
+
+
+def pulse_cookie(env):
+    """The PulseAudio cookie a client in `env` looks for first: `pulse/cookie` in its
+    configuration folder. WebKit shows that folder to its sandboxed web process, read-only,
+    when it exists."""
+    config = env.get("XDG_CONFIG_HOME") or pathlib.Path(env["HOME"]) / ".config"
+    return pathlib.Path(config) / "pulse" / "cookie"
 
 
 class LaunchLog:

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Runs a built shell for a person to use (scripts/run): on the current X display when it
-answers, otherwise on a virtual one (Xvfb with openbox), with a session bus of its own when
-there is none, with a microphone (a sound server of its own, playing a quiet tone, when none
-answers), and with the demo web app's server when given one. Once the app page has loaded it
-saves a screenshot of the window. Runs until the shell ends or Ctrl-C, then stops the shell,
-the server, the sound server and the display, in that order."""
+answers, otherwise on a virtual one (Xvfb with openbox), with a runtime folder and a session bus
+of its own when there are none, with a microphone (a sound server of its own, playing a quiet
+tone, when none answers), and with the demo web app's server when given one. Once the app page
+has loaded it saves a screenshot of the window. Runs until the shell ends or Ctrl-C, then stops
+the shell, the server, the sound server and the display, in that order."""
 
 import argparse
 import contextlib
@@ -42,15 +42,32 @@ def main():
             desktop = stack.enter_context(harness.Desktop(workdir / "desktop"))
             env["DISPLAY"] = desktop.env["DISPLAY"]
             print(f"run: no usable X display, started a virtual one at {env['DISPLAY']}", flush=True)
+        # A person's own sound server is used as it is. It is looked for before a runtime
+        # folder is given below, and then named to the shell: without a runtime folder a client
+        # finds PulseAudio's own per-user server elsewhere, where it does not look with one.
+        sound_server = harness.sound_server_address(env)
+        if not env.get("XDG_RUNTIME_DIR"):
+            # As a desktop session has (logind makes it). Without one, GLib's runtime folder is
+            # the cache folder, which WebKit binds whole into the web process's sandbox over the
+            # session bus's proxy that it has put there: the page would find no session bus.
+            runtime = workdir / "runtime"
+            runtime.mkdir(mode=0o700)
+            env["XDG_RUNTIME_DIR"] = str(runtime)
+            if sound_server and not env.get("PULSE_SERVER"):
+                env["PULSE_SERVER"] = sound_server
         if not env.get("DBUS_SESSION_BUS_ADDRESS"):
             # As a desktop session has: GTK's file chooser keeps its settings through it, and
             # WebKit's media capture looks for it.
-            env.update(stack.enter_context(harness.SessionBus()).env)
-        # A person's own sound server is used as it is; without one, the voice room would find
-        # no microphone, so the run gets a sound server whose microphone plays a quiet tone.
-        if not harness.sound_server_reachable(env):
+            env.update(stack.enter_context(harness.SessionBus(daemon_env=env)).env)
+        # Without a sound server the voice room would find no microphone, so the run gets one
+        # whose microphone plays a quiet tone. It admits clients with the person's own
+        # PulseAudio cookie, as their own sound server would: WebKit shows the web process the
+        # folder it is in, read-only, where the web process could make none.
+        if not sound_server:
             if shutil.which("pulseaudio"):
-                env.update(stack.enter_context(harness.PulseAudio(workdir / "pulse", tone=True)).env)
+                pulse = harness.PulseAudio(workdir / "pulse", tone=True,
+                                           cookie=harness.pulse_cookie(env))
+                env.update(stack.enter_context(pulse).env)
                 print("run: no sound server answered; started one whose microphone plays a quiet "
                       "tone", flush=True)
             else:

@@ -1,7 +1,7 @@
 // The demo app's voice room: joining asks for the microphone and shows a live level meter of
 // what it captures. Voice itself would travel over WebRTC, which this page only reports on.
 // The checks (keys, see checks.js) ask for each kind of device and for notifications, and
-// report what the page was given.
+// report what the page was given; one watches the meter as a person sees it.
 "use strict";
 
 const joinButton = document.getElementById("join");
@@ -32,23 +32,39 @@ function showLevel(level) {
   you.classList.toggle("speaking", percent > 5);
 }
 
-function measure(analyser, samples) {
+// An analyser for each of the first two channels of `source` (a mono source leaves the second
+// silent). The meter shows the loudest channel, never their mix: a microphone's channels may be
+// out of step with each other (two capsules side by side; WebKitGTK's capture at times puts one
+// some samples behind the other, though the sound server gave both the same), and in a mix of
+// them some of the sound cancels out.
+function channelAnalysers(audio, source) {
+  const splitter = audio.createChannelSplitter(2);
+  source.connect(splitter);
+  return [0, 1].map((channel) => {
+    const analyser = audio.createAnalyser();
+    analyser.fftSize = 1024;
+    splitter.connect(analyser, channel);
+    return analyser;
+  });
+}
+
+function measure(analysers, samples) {
   if (room.audio === null) return;
-  analyser.getFloatTimeDomainData(samples);
-  room.level = levelOf(samples);
+  room.level = Math.max(...analysers.map((analyser) => {
+    analyser.getFloatTimeDomainData(samples);
+    return levelOf(samples);
+  }));
   room.frames += 1;
   showLevel(room.level);
-  requestAnimationFrame(() => measure(analyser, samples));
+  requestAnimationFrame(() => measure(analysers, samples));
 }
 
 async function join() {
   const stream = await navigator.mediaDevices.getUserMedia({ audio: true });
   const audio = new AudioContext();
-  const analyser = audio.createAnalyser();
-  analyser.fftSize = 1024;
-  audio.createMediaStreamSource(stream).connect(analyser);
+  const analysers = channelAnalysers(audio, audio.createMediaStreamSource(stream));
   Object.assign(room, { stream, audio, frames: 0 });
-  measure(analyser, new Float32Array(analyser.fftSize));
+  measure(analysers, new Float32Array(analysers[0].fftSize));
   const [track] = stream.getAudioTracks();
   deviceText.textContent = `Microphone: ${track.label || "unnamed"}`;
   statusText.textContent = "Connected. Speak to see the level move.";
@@ -101,6 +117,24 @@ async function ask(constraints) {
   }
 }
 
+// What a person sees of the meter: `count` readings, one every `intervalMs`, each the level
+// and the share of the meter's width its fill takes on the screen (its rendered width, which
+// the width's transition makes trail the level for a moment).
+function watchMeter(count, intervalMs) {
+  const rounded = (value) => Math.round(value * 1000) / 1000;
+  const levels = [];
+  const fills = [];
+  return new Promise((resolve) => {
+    const timer = setInterval(() => {
+      levels.push(rounded(room.level));
+      fills.push(rounded(levelBar.getBoundingClientRect().width / meter.clientWidth));
+      if (levels.length < count) return;
+      clearInterval(timer);
+      resolve({ levels, fills });
+    }, intervalMs);
+  });
+}
+
 // Resolves once the meter has measured `count` more frames of the room's audio.
 function framesMeasured(count) {
   const target = room.frames + count;
@@ -136,4 +170,10 @@ runChecksOnKeys({
     permission: Notification.permission,
   }),
   "webrtc": () => ({ peerConnection: typeof RTCPeerConnection }),
+  // Four seconds of the meter as it is shown, and where it is in the window.
+  "meter": async () => {
+    const watched = await watchMeter(40, 100);
+    const { x, y, width, height } = meter.getBoundingClientRect();
+    return { ...watched, box: { x, y, width, height } };
+  },
 }, showInOutput);
