@@ -2,6 +2,7 @@
 // entries that have a counterpart there, and their shortcuts with Control for Command.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +30,13 @@ std::optional<DesktopShortcut> desktop_shortcut(const MenuEntry& entry);
 // The entries of `submenu` that have a counterpart, without the separators that would then
 // stand first, last or next to another.
 std::vector<MenuEntry> desktop_entries(const Submenu& submenu);
+
+// The letter of each submenu's title that opens it with Alt (its mnemonic), in the bar's
+// order: the byte offset of an ASCII letter in the title, or none when the title has no letter
+// that is still free. Each title takes its first letter that no submenu to its right has
+// taken, whatever the case: the menus desktops know (File, Edit, View, Window, Help) keep their
+// first letters, and the application's menu, which stands first and which other desktops do
+// not have, takes the next letter it can ("Vornake": o, since View has V).
+std::vector<std::optional<std::size_t>> desktop_mnemonics(const MenuModel& model);
 
 }  // namespace vornake::platform

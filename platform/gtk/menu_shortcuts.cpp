@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gtk/latin_keys.h"
+
 namespace vornake::platform::gtk {
 
 Accelerator accelerator_of(const DesktopShortcut& shortcut) {
@@ -22,17 +24,6 @@ MenuShortcuts::MenuShortcuts(const MenuModel& model) {
   }
 }
 
-namespace {
-
-// Latin-1 key values are their characters; letters of other scripts, and keys that type no
-// character (F11, the arrows), have larger ones.
-bool is_latin(guint keyval) { return keyval < 0x100; }
-
-// XKB keeps at most four layouts at once.
-constexpr gint layout_count = 4;
-
-}  // namespace
-
 const MenuEntry* MenuShortcuts::entry_for(const GdkEventKey& event) const {
   const unsigned modifiers = event.state & gtk_accelerator_get_default_mod_mask();
   if (const MenuEntry* entry = entry_for(event.keyval, modifiers)) return entry;
@@ -43,20 +34,11 @@ const MenuEntry* MenuShortcuts::entry_for(const GdkEventKey& event) const {
   const bool has_shortcut_modifiers = std::ranges::any_of(shortcuts_, [&](const auto& shortcut) {
     return static_cast<unsigned>(shortcut.first.modifiers) == modifiers;
   });
-  if (is_latin(event.keyval) || !has_shortcut_modifiers || event.window == nullptr) {
+  if (is_latin(event.keyval) || !has_shortcut_modifiers) {
     return nullptr;
   }
-  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event.window));
-  for (gint layout = 0; layout < layout_count; ++layout) {
-    guint keyval = 0;
-    if (gdk_keymap_translate_keyboard_state(keymap, event.hardware_keycode,
-                                            static_cast<GdkModifierType>(event.state), layout,
-                                            &keyval, nullptr, nullptr, nullptr) &&
-        is_latin(keyval)) {
-      return entry_for(keyval, modifiers);
-    }
-  }
-  return nullptr;
+  const guint latin = latin_keyval_of_other_script(event);
+  return latin == 0 ? nullptr : entry_for(latin, modifiers);
 }
 
 const MenuEntry* MenuShortcuts::entry_for(guint keyval, unsigned modifiers) const {

@@ -46,6 +46,13 @@
 //   with a fatal error when it starts the first one: the backend runs bubblewrap once before
 //   any web process starts and leaves the sandbox off, saying so, when it fails
 //   (web_context.cpp). Goes when WebKitGTK falls back, or reports the failure, by itself.
+// - WebKitGTK hands a key event the page did not handle (Alt, for one) back to GTK once the
+//   web process has answered it, and the web view then lets the next key it gets go by, taking
+//   it for that event. A menu that takes the keyboard before the answer comes (Alt, then at
+//   once a menu's letter) would get the event instead, and the page would lose the first key
+//   typed after the menu closed: an open menu of the bar hands such an event, which is
+//   addressed to the window rather than to the menu's grab, on to the web view
+//   (menu_bar.cpp). Permanent in the 4.1 API.
 // - Xvfb and some X servers mark no monitor primary: the first monitor stands in
 //   (monitor.cpp). Permanent.
 // - GTK on Wayland can neither place a window nor say where it is: gtk_window_move does

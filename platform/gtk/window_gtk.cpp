@@ -276,14 +276,18 @@ gboolean WindowGtk::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   return FALSE;
 }
 
-// The menu's shortcuts work whether the bar is shown or not, and are the shell's: the page
-// sees no key event for them. Every other key goes on to the page unchanged.
+// The keys that open the menu bar's menus (F10, Alt with a title's letter) and the menu's
+// shortcuts work whether the bar is shown or not, and are the shell's: the page sees no key
+// event for them, even a page that handles F10 itself, as in other GTK apps. Every other key
+// goes on to the page unchanged.
 gboolean WindowGtk::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto& window = *static_cast<WindowGtk*>(self);
   if (!window.menu_bar_) {
     return FALSE;
   }
-  window.menu_bar_->key_pressed(*event);
+  if (window.menu_bar_->key_pressed(*event)) {
+    return TRUE;
+  }
   const MenuEntry* entry = window.shortcuts_->entry_for(*event);
   if (entry == nullptr) {
     return FALSE;

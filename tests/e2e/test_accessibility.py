@@ -1,8 +1,9 @@
 """The shell as a screen reader reaches it: with an accessibility bus on the desktop session's
 bus, the window is found by its title, and in it the demo app's page with its heading and its
 message box (WebKit's web process, in its sandbox, reaches the bus through the proxy WebKit
-starts), and the menu bar, on the screen while Alt is held and off it otherwise. The tree is read
-with pyatspi, by the interpreter that has it, named in VORNAKE_ATSPI_PYTHON."""
+starts), and the menu bar, on the screen while Alt is held and off it otherwise, and a menu of it
+opened from the keyboard, with its entries shown and the one the keys reached selected. The tree
+is read with pyatspi, by the interpreter that has it, named in VORNAKE_ATSPI_PYTHON."""
 
 import json
 import os
@@ -72,6 +73,31 @@ class AccessibilityTest(harness.ShellTestCase):
         self.assertEqual([("enabled" in item["states"]) for item in about], [True],
                          "About Vornake, which can be chosen")
         harness.wait_until(lambda: menu_bar(False), "the menu bar to hide as Alt is released")
+
+        def open_menus():
+            """Each menu of the bar whose entries are on the screen, with its selected ones."""
+            bar, = found(self.windows(env)[0], "menu bar")
+            return [(menu["name"], [item["name"] for item in menu["children"]
+                                    if "selected" in item["states"]])
+                    for menu in found(bar, "menu")
+                    if any("showing" in item["states"] for item in menu["children"])]
+        for keys, menu, entry in ((["F10"], "Vornake", "About Vornake"),
+                                  (["F10", "Right"], "File", "Close Window"),
+                                  (["alt+e", "Down"], "Edit", "Redo")):
+            with self.subTest(keys=keys):
+                since = self.server.mark()
+                for key in keys:
+                    window.press(key)
+                harness.wait_until(lambda: open_menus() == [(menu, [entry])],
+                                   f"{menu} open, with {entry} selected")
+                window.press("Escape")
+                harness.wait_until(lambda: menu_bar(False) and not open_menus(),
+                                   "Escape to close the menu and hide the bar")
+                window.press("k")
+                self.server.wait_for_report("key", 'the page to get "k"', since,
+                                            where=lambda r: r["key"] == "k")
+                self.assertEqual([r["key"] for r in self.server.reports("key", since)
+                                  if r["key"] != "Alt"], ["k"], "the keys the page saw")
 
         self.stop(shell)
         self.assert_silent(shell)

@@ -1,8 +1,10 @@
 """The application menu on Linux, with real key presses: its shortcuts belong to the shell
 whether the menu bar is shown or not (the page sees no key event for them, and every other key
-as it was typed), and the menu bar shows while Alt is held, taking its height from the page and
-never changing the window's size. The demo app's keyboard page (/app/keyboard.html) reports the
-keys it receives, its inputs' edits and its size."""
+as it was typed), the menu bar shows while Alt is held, taking its height from the page and
+never changing the window's size, and its menus open from the keyboard (F10, Alt with a title's
+letter), are gone through with the arrow keys and give the page the keyboard back as they close.
+The demo app's keyboard page (/app/keyboard.html) reports the keys it receives, its inputs'
+edits and its size."""
 
 import harness
 from window_state_file import OPENING_SIZE, StateFile, record
@@ -13,8 +15,11 @@ SOURCE_TEXT = "Meet in the lounge at noon"
 
 # The edit shortcuts, in a row: what is typed, and the edit the target input then reports.
 EDITS = [
-    # Select all and copy in the source (focused as the page opens), Tab to the target, paste.
-    (["ctrl+a", "ctrl+c", "Tab", "ctrl+v"], "insertFromPaste", SOURCE_TEXT),
+    # Select all and copy in the source (focused as the page opens), Tab to the target (the
+    # step's edit None: until the page has moved the focus there, since the paste, which the
+    # shell runs at once, would overtake a Tab still on its way to the page), paste.
+    (["ctrl+a", "ctrl+c", "Tab"], None, None),
+    (["ctrl+v"], "insertFromPaste", SOURCE_TEXT),
     (["ctrl+z"], "historyUndo", ""),
     (["ctrl+shift+z"], "historyRedo", SOURCE_TEXT),
     (["ctrl+a", "ctrl+x"], "deleteByCut", ""),
@@ -112,6 +117,10 @@ class MenuTest(harness.ShellTestCase):
                 since = self.server.mark()
                 for key in keys:
                     window.press(on_keys(key))
+                if edit is None:
+                    harness.wait_until(lambda: page.run("values")["focused"] == "input#target",
+                                       "the focus to reach the target input")
+                    continue
                 report = self.server.wait_for_report(
                     "input", f"the target input to report {edit}", since,
                     where=lambda r: r["id"] == "target" and r["inputType"] == edit)
@@ -187,6 +196,119 @@ class MenuTest(harness.ShellTestCase):
         window.press("Down")
         window.press("Return")
         self.wait_for_height(full_height, since, "the bar to hide once its menu has closed")
+
+    def test_f10_and_the_arrow_keys_choose_about_and_the_page_sees_none_of_them(self):
+        """F10 shows the bar with the application menu open under its title; Right and Left go
+        to File and back, Down and Up from About to Quit and back, and Return chooses About:
+        the about dialog opens and the bar hides. The page sees none of these keys, and once
+        the dialog is closed its input has the keyboard again."""
+        shell, window, _, full_height = self.open_page()
+        client = window.client()
+        since = self.server.mark()
+        window.press("F10")
+        bar_height = full_height - self.server.wait_for_report(
+            "resize", "F10 to show the bar", since,
+            where=lambda r: r["innerHeight"] < full_height)["innerHeight"]
+        under_the_bar = client.y + bar_height
+        application_menu = harness.wait_until(lambda: self.open_menu(shell, window),
+                                              "F10 to open the application menu")
+        self.assertEqual((application_menu.x, application_menu.y), (client.x, under_the_bar),
+                         "the application menu, under its title at the left of the bar")
+        window.screenshot(self.artifacts / "application-menu-from-f10.png",
+                          harness.Rect(client.x, client.y, 400, 200))
+        window.press("Right")
+        file_menu = harness.wait_until(
+            lambda: self.open_menu(shell, window, lambda menu: menu.x > client.x),
+            "Right to open File, the next menu")
+        self.assertEqual(file_menu.y, under_the_bar)
+        window.press("Left")
+        harness.wait_until(lambda: self.open_menu(shell, window) == application_menu,
+                           "Left to open the application menu again")
+        for key in ("Down", "Up", "Return"):
+            window.press(key)
+        about = harness.wait_until(lambda: self.other_window(shell, window),
+                                   "Return on About to open the about dialog")
+        harness.wait_until(about.viewable, "the about dialog to be shown")
+        self.wait_for_height(full_height, since, "the bar to hide once About is chosen")
+        self.assertIsNone(self.open_menu(shell, window), "a menu left open")
+        about.press("Escape")
+        harness.wait_until(lambda: self.other_window(shell, window) is None,
+                           "the about dialog to close")
+        harness.wait_until(window.focused, "the window to have the keyboard again")
+        self.check_page_has_the_keyboard(window, since, expected_before=[])
+        self.stop(shell)
+        self.assert_silent(shell)
+
+    def test_each_menu_key_opens_its_menu_and_closing_it_gives_the_page_the_keyboard(self):
+        """Each way to open a menu from the keyboard, then a way to close it: the menu opens
+        under its title, the bar showing; Escape, or a click outside the menu (on the window's
+        title bar), closes it and hides the bar; the page saw no key but Alt and gets the next
+        key typed. The letters stay on their keys with a Cyrillic layout. The click is a double
+        one: GTK keeps a menu open on a click within half a second of its opening, taking it
+        for the end of the click that opened it, and closes it on the next; a second click
+        after the menu has closed is one click on the title bar for the window manager."""
+        shell, window, _, full_height = self.open_page()
+        client = window.client()
+        title_bar = -window.frame_extents().top // 2
+        for layout, key, where, at_the_left, close in (
+                ("us", "alt+f", "File", False, "Escape"),
+                ("us", "F10", "the application menu", True, "Escape"),
+                ("us", "alt+o", "the application menu", True, "click"),
+                ("ru,us", "alt+Cyrillic_a", "File", False, "Escape"),
+        ):
+            with self.subTest(key=key, layout=layout, close=close):
+                harness.run(["setxkbmap", "-layout", layout], self.desktop.env)
+                since = self.server.mark()
+                window.press(key)
+                shown = self.server.wait_for_report(
+                    "resize", f"{key} to show the bar", since,
+                    where=lambda r: r["innerHeight"] < full_height)
+                menu = harness.wait_until(lambda: self.open_menu(shell, window),
+                                          f"{key} to open {where}")
+                self.assertEqual(menu.y, client.y + full_height - shown["innerHeight"],
+                                 "the menu's top, at the bottom of the bar")
+                self.assertEqual(menu.x == client.x, at_the_left, f"{where}'s left, {menu}")
+                window.screenshot(self.artifacts / f"menu-from-{key}.png",
+                                  harness.Rect(client.x, client.y, 400, 200))
+                if close == "Escape":
+                    window.press("Escape")
+                else:
+                    window.click(client.width // 2, title_bar, count=2)
+                harness.wait_until(lambda: self.open_menu(shell, window) is None,
+                                   f"{close} to close the menu")
+                self.wait_for_height(full_height, since, "the bar to hide with its menu")
+                self.check_page_has_the_keyboard(
+                    window, since, expected_before=[] if key == "F10" else ["Alt"])
+        self.stop(shell)
+        self.assert_silent(shell)
+
+    def check_page_has_the_keyboard(self, window, since, expected_before):
+        """Types "k" and checks that the page's input gets it, and that before it the page saw
+        only the keys `expected_before` (since `since`)."""
+        typed = self.server.mark()
+        window.press("k")
+        seen = self.server.wait_for_report("keydown", 'the page to get "k"', typed,
+                                           where=lambda r: r["key"] == "k")
+        self.assertEqual(seen["target"], "input#source", "where the page has the keyboard")
+        self.assertEqual([r["key"] for r in self.server.reports("keydown", since)],
+                         [*expected_before, "k"], "the keys the page saw")
+
+    @staticmethod
+    def open_menu(shell, main, wanted=lambda menu: True):
+        """The content area of the shell's open menu for which wanted(Rect) holds: a window of
+        the shell that the window manager does not manage (override-redirect) and that is more
+        than GTK's 1 × 1 drag-and-drop helper. None when no such menu is on the screen."""
+        out = harness.run(["xdotool", "search", "--onlyvisible", "--pid", str(shell.pid)],
+                          main.env, check=False)
+        for number in out.split():
+            window = harness.Window(f"0x{int(number):x}", main.env)
+            info = harness.run(["xwininfo", "-id", window.id], main.env, check=False)
+            if "Override Redirect State: yes" not in info or "IsViewable" not in info:
+                continue
+            area = window.client()
+            if area.width > 1 and area.height > 1 and wanted(area):
+                return area
+        return None
 
     @staticmethod
     def other_window(shell, main):

@@ -213,6 +213,39 @@ TEST(DesktopMenu, EntriesWithoutACounterpartAndTheSeparatorsTheyLeaveGo) {
   EXPECT_TRUE(platform::desktop_entries(only_separators).empty());
 }
 
+// Each title shown with its mnemonic underlined, as "_" before the letter.
+std::vector<std::string> underlined(const MenuModel& menu) {
+  std::vector<std::string> titles;
+  const auto mnemonics = platform::desktop_mnemonics(menu);
+  for (std::size_t index = 0; index < menu.submenus.size(); ++index) {
+    const std::string& title = menu.submenus[index].title;
+    const auto mnemonic = mnemonics.at(index);
+    titles.push_back(mnemonic ? title.substr(0, *mnemonic) + "_" + title.substr(*mnemonic) : title);
+  }
+  return titles;
+}
+
+MenuModel bar_of(std::vector<std::string> titles) {
+  MenuModel menu;
+  for (std::string& title : titles) menu.submenus.push_back({.title = std::move(title)});
+  return menu;
+}
+
+TEST(DesktopMenu, EachTitleTakesItsFirstLetterThatNoMenuToItsRightHasTaken) {
+  EXPECT_EQ(underlined(built()),
+            (std::vector<std::string>{"V_ornake", "_File", "_Edit", "_View", "_Window", "_Help"}));
+  for (const auto& [titles, expected] :
+       std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+           // Letters are taken whatever their case; what is not a letter is passed over.
+           {{"édit 2", "Edit"}, {"é_dit 2", "_Edit"}},
+           // A title whose letters are all taken has no mnemonic.
+           {{"Ab", "ba", "B"}, {"Ab", "b_a", "_B"}},
+           {{"", "Help"}, {"", "_Help"}},
+       }) {
+    EXPECT_EQ(underlined(bar_of(titles)), expected);
+  }
+}
+
 TEST(DesktopMenu, ShortcutsFollowGnomeConventions) {
   const MenuModel menu = built();
   const auto ctrl = [](std::string key, bool shift = false) {

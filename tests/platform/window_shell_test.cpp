@@ -361,7 +361,8 @@ TEST_F(WindowShellTest, BeyondTheUnansweredRequestsKeptPerViewTheOldestFails) {
   EXPECT_EXIT(scenario(), testing::ExitedWithCode(0), "^report: 0 failed: TypeError\n$");
 }
 
-// The menu bar shows only while Alt is held: as the window opens, the page is the whole window.
+// The menu bar is hidden until Alt or a menu's key shows it: as the window opens, the page is
+// the whole window.
 TEST_F(WindowShellTest, TheMenuBarIsHiddenAtFirstSoThePageFillsTheWindow) {
   const auto scenario = [] {
     const MenuModel menu{
