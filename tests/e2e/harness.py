@@ -1022,6 +1022,16 @@ class ShellTestCase(unittest.TestCase):
         self.wait_until_loaded()
         return shell, page, page.open()
 
+    def tab_to(self, window, target):
+        """Presses Tab in the window until the app page reports the focus on `target` (as the
+        page names it: "input#message")."""
+        def reached():
+            since = self.server.mark()
+            window.press("Tab")
+            focus = self.server.wait_for_report("focus", "the page to report the focus", since)
+            return focus["target"] == target
+        wait_until(reached, f"Tab to reach {target}")
+
     def caught_up(self, window, report="key"):
         """Types a key into the window and waits for the page to report it (as `report`: the
         app page's "key", the keyboard page's "keydown"). X delivers a client's events in

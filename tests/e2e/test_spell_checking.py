@@ -74,7 +74,7 @@ class SpellCheckingTest(harness.ShellTestCase):
                 if reach == "click":
                     window.click(box.x + box.width // 2, box.y + box.height // 2)
                 else:
-                    self.tab_to_message_box(window)
+                    self.tab_to(window, "input#message")
                 window.type(" ".join([*right, wrong]) + " ")
 
                 shot = self.artifacts / f"message-box-{self.runs}.png"
@@ -92,14 +92,6 @@ class SpellCheckingTest(harness.ShellTestCase):
                 self.assertGreater(len(marks), (last - first) // 2, f'"{wrong}" is underlined')
                 self.stop(shell)
                 self.assert_silent(shell)
-
-    def tab_to_message_box(self, window):
-        def reached():
-            since = self.server.mark()
-            window.press("Tab")
-            focus = self.server.wait_for_report("focus", "the page to report the focus", since)
-            return focus["target"] == "input#message"
-        harness.wait_until(reached, "Tab to reach the message box")
 
 
 if __name__ == "__main__":

@@ -86,12 +86,7 @@ class MainWindowTest(harness.ShellTestCase):
                                             since)
         self.assertEqual((focus["target"], focus["text"]), ("a", "Link checks"))
 
-        def tab_reaches_message_box():
-            since = self.server.mark()
-            window.press("Tab")
-            focus = self.server.wait_for_report("focus", "the page to report the focus", since)
-            return focus["target"] == "input#message"
-        harness.wait_until(tab_reaches_message_box, "Tab to reach the message box")
+        self.tab_to(window, "input#message")
         since = self.server.mark()
         window.type("hello")
         self.server.wait_for_report("typed", 'the message box to hold "hello"', since,
