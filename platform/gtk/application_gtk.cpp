@@ -49,7 +49,10 @@ class ApplicationGtk final : public Application {
   }
 
   void run_event_loop() override {
-    g_idle_add(on_ready, this);
+    // The ready event, which makes the window and starts the page's load, comes first, before
+    // the sources of default priority that WebKit's start has queued meanwhile (an idle
+    // source would wait for them: 2 to 3 ms on the way to the first load).
+    g_idle_add_full(G_PRIORITY_DEFAULT, on_ready, this, nullptr);
     // The operating system asking the application to terminate: the Quit path.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
       g_unix_signal_add(signal, on_quit_signal, this);
