@@ -91,7 +91,9 @@ class SingleInstanceTest(harness.ShellTestCase):
         """Minimizes the window as the user would: then it is neither shown nor active."""
         harness.run(["xdotool", "windowminimize", "--sync", window.id], self.desktop.env)
         harness.wait_until(lambda: not window.viewable(), "the window to be minimized")
-        self.assertNotEqual(active_window(self.desktop), int(window.id, 16))
+        # The window manager moves the focus on after it has unmapped the window.
+        harness.wait_until(lambda: active_window(self.desktop) != int(window.id, 16),
+                           "the minimized window to lose the focus")
 
     def wait_presented(self, window, name):
         """Waits until the window is shown and active, and screenshots it."""
