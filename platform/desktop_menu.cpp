@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "url/ascii.h"
+
 namespace vornake::platform {
 
 bool on_desktop(MenuEntryKind kind) {
@@ -33,21 +35,13 @@ std::vector<MenuEntry> desktop_entries(const Submenu& submenu) {
   return shown;
 }
 
-namespace {
-
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 std::vector<std::optional<std::size_t>> desktop_mnemonics(const MenuModel& model) {
   std::vector<std::optional<std::size_t>> mnemonics(model.submenus.size());
   std::set<char> taken;
   for (std::size_t index = model.submenus.size(); index-- > 0;) {
     const std::string& title = model.submenus[index].title;
     for (std::size_t at = 0; at < title.size(); ++at) {
-      if (is_ascii_letter(title[at]) && taken.insert(lower(title[at])).second) {
+      if (url::is_ascii_alpha(title[at]) && taken.insert(url::ascii_lowercase(title[at])).second) {
         mnemonics[index] = at;
         break;
       }
