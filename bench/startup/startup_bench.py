@@ -15,8 +15,8 @@ Per run it measures:
   network processes), read a fixed settle time after the load.
 Then it sends SIGTERM and waits until the process and its children have ended.
 
-Prints every run, the medians, the ratios shell / reference of the medians and the medians of
-the run-by-run ratios. Exits 0, or 1 when a run does not load the page within the harness's
+The two programs take turns at going first. Prints every run, the medians, the ratios shell /
+reference of the medians and the medians of the run-by-run ratios. Exits 0, or 1 when a run does not load the page within the harness's
 deadline."""
 
 import argparse
@@ -206,7 +206,10 @@ def main():
         print(f"{'run':>3}  {'program':<9}  {'load ms':>7}  {'PSS MiB':>7}  PSS MiB by process",
               flush=True)
         for run in range(1, args.runs + 1):
-            for name, command in programs.items():
+            # The two take turns at going first, so that whatever one run leaves behind (the
+            # kernel tearing down the sandbox's namespaces, caches) falls on each alike.
+            order = list(programs.items())
+            for name, command in order if run % 2 else reversed(order):
                 try:
                     load, memory = measure(name, command, desktop, server, workdir)
                 except AssertionError as failure:

@@ -101,7 +101,20 @@ void enable_sandbox(WebKitWebContext* context, BubblewrapProbe& probe) {
   webkit_web_context_set_sandbox_enabled(context, TRUE);
 }
 
+// The cookie file's path, on the context until its first web view takes it.
+constexpr const char* cookie_file_key = "vornake-cookie-file";
+
 }  // namespace
+
+void keep_cookies_on_disk(WebKitWebContext* context) {
+  const GCharPtr file(static_cast<gchar*>(g_object_steal_data(G_OBJECT(context), cookie_file_key)));
+  if (!file) return;
+  // Without a persistent storage the cookie manager keeps cookies in memory only.
+  webkit_cookie_manager_set_persistent_storage(
+      webkit_website_data_manager_get_cookie_manager(
+          webkit_web_context_get_website_data_manager(context)),
+      file.get(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+}
 
 std::filesystem::path data_folder(std::string_view identifier) {
   return std::filesystem::path(g_get_user_data_dir()) / identifier;
@@ -123,10 +136,8 @@ std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationS
   if (!context) {
     return std::unexpected(Error{"cannot create the web context"});
   }
-  // Without a persistent storage the cookie manager keeps cookies in memory only.
-  webkit_cookie_manager_set_persistent_storage(
-      webkit_website_data_manager_get_cookie_manager(data_manager.get()),
-      (data / "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  g_object_set_data_full(G_OBJECT(context.get()), cookie_file_key,
+                         g_strdup((data / "cookies.sqlite").c_str()), g_free);
   enable_sandbox(context.get(), sandbox_probe);
   enable_spell_checking(context.get());
   register_schemes(context.get(), std::move(settings.schemes));

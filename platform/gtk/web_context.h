@@ -18,7 +18,15 @@ namespace vornake::platform::gtk {
 // data folder, named by the identifier.
 std::filesystem::path data_folder(std::string_view identifier);
 
-// Takes the schemes and the download handler; they live as long as the context.
+// Takes the schemes and the download handler; they live as long as the context. Cookies are
+// kept on disk once keep_cookies_on_disk has run.
 std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationSettings& settings);
+
+// Keeps the context's cookies in "cookies.sqlite" in the data folder; does nothing after its
+// first call. Telling WebKit launches its network process, which the context's first web view
+// launches anyway, so that web view calls this once it is made and before its first load:
+// called earlier, the launch would hold up the main thread and compete with the making of the
+// window and the web view, on the way to the first load.
+void keep_cookies_on_disk(WebKitWebContext* context);
 
 }  // namespace vornake::platform::gtk

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gtk/owned_data.h"
+#include "platform/gtk/web_context.h"
 #include "platform/gtk/web_view_handlers_gtk.h"
 #include "platform/gtk/web_view_state.h"
 #include "url/utf8.h"
@@ -102,6 +103,7 @@ std::expected<std::unique_ptr<WebViewGtk>, Error> WebViewGtk::create(
     return std::unexpected(Error{"cannot create the web view"});
   }
   GObjectPtr<WebKitWebView> web_view = take_ref(WEBKIT_WEB_VIEW(widget));
+  keep_cookies_on_disk(context);
   WebViewState& state = attach_state(web_view.get(), window_label, settings.handlers);
   std::unique_ptr<WebViewGtk> created(new WebViewGtk(std::move(web_view), state));
   if (auto routed = created->route_messages(settings.message_handlers); !routed) {

@@ -39,6 +39,12 @@ bool has_window_state(GtkWindow* window, GdkWindowState state) {
 std::expected<std::unique_ptr<WindowGtk>, Error> WindowGtk::create(
     const WindowSettings& window, const WebViewSettings& web_view, WebKitWebContext* context,
     WindowMenu menu, std::function<void()> destroyed) {
+  // The page's load starts first: its web process takes the longest to come up, and the
+  // window is built around the web view meanwhile.
+  auto view = WebViewGtk::create(context, web_view, window.label);
+  if (!view) {
+    return std::unexpected(view.error());
+  }
   GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (toplevel == nullptr) {
     return std::unexpected(Error{"cannot create a window"});
@@ -64,10 +70,6 @@ std::expected<std::unique_ptr<WindowGtk>, Error> WindowGtk::create(
       return std::unexpected(centred.error());
     }
     static_cast<void>(created->set_outer_position(*centred));
-  }
-  auto view = WebViewGtk::create(context, web_view, window.label);
-  if (!view) {
-    return std::unexpected(view.error());
   }
   created->web_view_ = std::move(*view);
   // The menu bar, hidden most of the time, then the web view filling the rest. The window's
