@@ -16,8 +16,8 @@ Per run it measures:
 Then it sends SIGTERM and waits until the process and its children have ended.
 
 The two programs take turns at going first. Prints every run, the medians, the ratios shell /
-reference of the medians and the medians of the run-by-run ratios. Exits 0, or 1 when a run does not load the page within the harness's
-deadline."""
+reference of the medians and the medians of the run-by-run ratios. Exits 0, or 1 when a run
+does not load the page within the harness's deadline."""
 
 import argparse
 import collections
