@@ -33,8 +33,8 @@ std::expected<Child, std::string> start_child(std::span<const std::string> comma
 // Waits for the child to end, and so reaps it: its wait status. Fails with the system's error.
 std::expected<int, std::string> wait_for_child(pid_t child);
 
-// Everything read from `descriptor` until its end (a child's captured standard error). Fails
-// with the system's error.
+// Everything read from `descriptor` until its end (a child's captured standard error, a small
+// file). Fails with the system's error.
 std::expected<std::string, std::string> read_to_end(int descriptor);
 
 // How a process that did not succeed ended: "exit status N" or "signal N", then the raw wait

@@ -2,9 +2,11 @@
 """Whole-process start-up benchmark: the test build of the shell against the reference program (a
 bare GTK + WebKitGTK window on the same page), run in turns under Xvfb with openbox against the
 demo web app. Each run starts with an empty home folder and empty XDG folders (a first start:
-no profile, no caches), for both programs alike. The reference's web processes run in WebKit's
-sandbox wherever the shell's do: where bubblewrap can give a process the namespaces WebKit asks
-for.
+no profile, no caches), for both programs alike; with --later-starts, each program keeps its
+own folders from one run to the next, after a start that is not measured (the start a user
+makes every day: the website data, the caches and what the shell kept from the last start).
+The reference's web processes run in WebKit's sandbox wherever the shell's do: where bubblewrap
+can give a process the namespaces WebKit asks for.
 
 Per run it measures:
 - load: from just before the process is spawned to the demo page's "loaded" report (sent from
@@ -114,12 +116,13 @@ class Run:
 
 
 @contextlib.contextmanager
-def fresh_run(name, command, desktop, workdir):
-    """Runs a program on the desktop with an empty home folder and XDG folders of its own, its
-    output in a file; yields its Run. On the way out ends it with SIGTERM and waits until it
-    and every process it started have ended."""
+def fresh_run(name, command, desktop, workdir, kept_profile=None):
+    """Runs a program on the desktop with an empty home folder and XDG folders of its own, or
+    those under `kept_profile` as an earlier run left them, its output in a file; yields its
+    Run. On the way out ends it with SIGTERM and waits until it and every process it started
+    have ended."""
     with tempfile.TemporaryDirectory(prefix=f"{name}-", dir=workdir) as root:
-        profile = harness.Profile(pathlib.Path(root) / "profile")
+        profile = harness.Profile(kept_profile or pathlib.Path(root) / "profile")
         env = {**desktop.env, **profile.env(), "LANG": "C.UTF-8", "NO_AT_BRIDGE": "1"}
         if "ASAN_OPTIONS" in os.environ:
             env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"]
@@ -138,10 +141,11 @@ def fresh_run(name, command, desktop, workdir):
                                f"the processes of {name} to end")
 
 
-def measure(name, command, desktop, server, workdir):
-    """One run of a program on a fresh profile: (load seconds, {program: PSS KiB})."""
+def measure(name, command, desktop, server, workdir, kept_profile=None):
+    """One run of a program on a fresh profile, or the kept one: (load seconds, {program: PSS
+    KiB})."""
     since = server.mark()
-    with fresh_run(name, command, desktop, workdir) as run:
+    with fresh_run(name, command, desktop, workdir, kept_profile) as run:
         def loaded():
             run.check_running("the page loaded")
             return next((e for e in server.entries()[since:] if is_app_loaded(e)), None)
@@ -176,6 +180,8 @@ def program_options(description, reference):
 def parse_args():
     parser = program_options(__doc__, "startup_reference")
     parser.add_argument("--runs", type=int, default=5, help="runs of each program (default: 5)")
+    parser.add_argument("--later-starts", action="store_true",
+                        help="measure later starts: each program keeps its folders between runs")
     args = parser.parse_args()
     if args.runs < 1:
         parser.error("--runs must be at least 1")
@@ -187,6 +193,7 @@ def main():
     harness.exit_on_sigterm()
     sandbox = sandbox_runs()
     print(f"web content sandbox: {'on' if sandbox else 'off (bubblewrap cannot run here)'}")
+    print(f"starts: {'later (folders kept)' if args.later_starts else 'first (empty folders)'}")
     programs = {
         "shell": [str(args.shell.resolve())],
         "reference": [str(args.reference.resolve()), *(["--sandbox"] if sandbox else []),
@@ -203,6 +210,11 @@ def main():
         server_errors = stack.enter_context(open(workdir / "server-stderr", "wb"))
         server = stack.enter_context(harness.DemoServer(
             args.server.resolve(), port, workdir / "server.log", stderr=server_errors))
+        kept = {name: None for name in programs}
+        if args.later_starts:
+            for name, command in programs.items():
+                kept[name] = workdir / f"{name}-profile"
+                measure(name, command, desktop, server, workdir, kept[name])
         print(f"{'run':>3}  {'program':<9}  {'load ms':>7}  {'PSS MiB':>7}  PSS MiB by process",
               flush=True)
         for run in range(1, args.runs + 1):
@@ -211,7 +223,7 @@ def main():
             order = list(programs.items())
             for name, command in order if run % 2 else reversed(order):
                 try:
-                    load, memory = measure(name, command, desktop, server, workdir)
+                    load, memory = measure(name, command, desktop, server, workdir, kept[name])
                 except AssertionError as failure:
                     print(f"startup_bench: run {run}: {failure}", file=sys.stderr)
                     return 1

@@ -29,4 +29,10 @@ std::expected<GObjectPtr<WebKitWebContext>, Error> make_web_context(ApplicationS
 // window and the web view, on the way to the first load.
 void keep_cookies_on_disk(WebKitWebContext* context);
 
+// Remembers for later starts that bubblewrap runs here, so that they do not ask it again while
+// the conditions it answered under hold; does nothing after its first call, or without the
+// sandbox. The context's first web view calls this once a page of its own has been committed,
+// which shows that its web process runs in the sandbox.
+void remember_sandbox_runs(WebKitWebContext* context);
+
 }  // namespace vornake::platform::gtk

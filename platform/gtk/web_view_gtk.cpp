@@ -72,6 +72,14 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
                       *route.web_view);
 }
 
+// A committed page has been shown by a web process, sandboxed if the context sandboxes them.
+void on_first_commit(WebKitWebView* web_view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  g_signal_handlers_disconnect_by_func(web_view, reinterpret_cast<gpointer>(on_first_commit),
+                                       nullptr);
+  remember_sandbox_runs(webkit_web_view_get_context(web_view));
+}
+
 GObjectPtr<WebKitUserContentManager> make_user_content(const std::vector<UserScript>& scripts) {
   GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
   for (const UserScript& script : scripts) {
@@ -110,6 +118,7 @@ std::expected<std::unique_ptr<WebViewGtk>, Error> WebViewGtk::create(
     return std::unexpected(routed.error());
   }
   install_handlers(created->native(), state);
+  g_signal_connect(created->native(), "load-changed", G_CALLBACK(on_first_commit), nullptr);
   webkit_web_view_load_uri(created->native(), settings.url.c_str());
   return created;
 }

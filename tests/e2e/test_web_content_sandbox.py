@@ -17,6 +17,11 @@ NO_USER_NAMESPACES = [
 ]
 
 
+def answer_file(profile):
+    """Where a start keeps bubblewrap's answer for the next."""
+    return profile.cache / "com.vornake.desktop" / "sandbox-check"
+
+
 def namespace(pid, kind):
     return os.readlink(f"/proc/{pid}/ns/{kind}")
 
@@ -57,6 +62,35 @@ class WebContentSandboxTest(harness.ShellTestCase):
                          "vornake: the web content sandbox is off: /usr/bin/bwrap cannot run "
                          "here: bwrap: Creating new namespace failed: Operation not permitted\n",
                          "standard error")
+
+    def test_a_sandboxed_start_keeps_the_answer_and_the_next_start_is_sandboxed_by_it(self):
+        profile = self.new_profile()
+        for start in ("first", "next"):
+            shell = self.start_shell(profile=profile)
+            web = self.loaded_web_process(shell)
+            self.assertNotEqual(namespace(web, "net"), namespace(shell.pid, "net"),
+                                f"the {start} start's web process's network namespace")
+            harness.wait_until(lambda: answer_file(profile).exists(),
+                               f"the {start} start to keep bubblewrap's answer")
+            self.assertEqual(answer_file(profile).stat().st_mode & 0o777, 0o600)
+            self.assertTrue(answer_file(profile).read_text().startswith("boot "))
+            self.stop(shell)
+            self.assert_silent(shell)
+
+    def test_a_kept_answer_does_not_stand_where_bubblewrap_cannot_run(self):
+        profile = self.new_profile()
+        shell = self.start_shell(profile=profile)
+        self.loaded_web_process(shell)
+        harness.wait_until(lambda: answer_file(profile).exists(), "bubblewrap's answer kept")
+        self.stop(shell)
+
+        shell = self.start_shell(profile=profile, wrapper=NO_USER_NAMESPACES)
+        web = self.loaded_web_process(shell)
+        self.assertEqual(namespace(web, "mnt"), namespace(shell.pid, "mnt"),
+                         "the web process's mount namespace")
+        self.stop(shell)
+        self.assertIn("the web content sandbox is off", shell.stderr())
+        self.assertFalse(answer_file(profile).exists(), "an answer kept without the sandbox")
 
 
 if __name__ == "__main__":
