@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "support/child_process.h"
 #include "support/descriptor.h"
@@ -17,13 +19,18 @@ namespace vornake::platform::gtk {
 
 namespace {
 
+// A file's whole text, not through a symbolic link at its end; nothing where it cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& file) {
+  const support::Descriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!descriptor.valid()) return std::nullopt;
+  auto text = support::read_to_end(descriptor.get());
+  if (!text) return std::nullopt;
+  return std::move(*text);
+}
+
 // A file's whole text, or "?" where it cannot be read: a switch this kernel does not have, a
 // security label without a security module to give it (reading fails then).
-std::string text_of(const std::filesystem::path& file) {
-  const support::Descriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!descriptor.valid()) return "?";
-  return support::read_to_end(descriptor.get()).value_or("?");
-}
+std::string text_of(const std::filesystem::path& file) { return read_file(file).value_or("?"); }
 
 // What a symbolic link in /proc/self/ns names: the namespace, as "user:[4026531837]".
 std::string link_of(const std::filesystem::path& link) {
@@ -76,11 +83,9 @@ std::string sandbox_conditions(const std::filesystem::path& bubblewrap) {
 }
 
 bool take_bubblewrap_answer(const std::filesystem::path& file, std::string_view conditions) {
-  const support::Descriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  if (!descriptor.valid()) return false;
-  const auto said = support::read_to_end(descriptor.get());
+  const std::optional<std::string> said = read_file(file);
   ::unlink(file.c_str());
-  return said && *said == conditions;
+  return said == conditions;
 }
 
 std::expected<void, std::string> remember_bubblewrap_ran(const std::filesystem::path& file,
