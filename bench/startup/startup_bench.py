@@ -18,8 +18,8 @@ Per run it measures:
 Then it sends SIGTERM and waits until the process and its children have ended.
 
 The two programs take turns at going first. Prints every run, the medians, the ratios shell /
-reference of the medians and the medians of the run-by-run ratios. Exits 0, or 1 when a run
-does not load the page within the harness's deadline."""
+reference of the medians and the medians of the run-by-run ratios with their 95 % intervals.
+Exits 0, or 1 when a run does not load the page within the harness's deadline."""
 
 import argparse
 import collections
@@ -27,6 +27,7 @@ import contextlib
 import dataclasses
 import os
 import pathlib
+import random
 import statistics
 import subprocess
 import sys
@@ -159,6 +160,32 @@ def mib(kib):
     return kib / 1024
 
 
+# Resamples of the paired ratios behind the interval of their median; a fixed seed makes the
+# same runs print the same interval.
+RESAMPLES = 10000
+
+
+def median_interval(values, confidence=0.95):
+    """The percentile bootstrap interval of the median of `values`: how far the median of this
+    many runs may be from the one more runs would give. None for fewer than 4 values."""
+    if len(values) < 4:
+        return None
+    pick = random.Random(0)
+    medians = sorted(statistics.median(pick.choices(values, k=len(values)))
+                     for _ in range(RESAMPLES))
+    tail = (1 - confidence) / 2
+    return medians[int(tail * RESAMPLES)], medians[int((1 - tail) * RESAMPLES) - 1]
+
+
+def described_median(values):
+    """The median of the ratios, with its 95 % interval when there are enough of them."""
+    text = f"{statistics.median(values):.3f}"
+    interval = median_interval(values)
+    if interval is not None:
+        text += f" (95 % interval {interval[0]:.3f} to {interval[1]:.3f})"
+    return text
+
+
 def program_options(description, reference):
     """A parser of the options that every benchmark of the shell against a reference program
     takes: the two programs (`reference` names the reference's file), the demo web app's server
@@ -246,10 +273,11 @@ def main():
           f"PSS {shell_pss / reference_pss:.3f}")
     # The two programs of one run ran back to back on the same machine state: the median of
     # their ratios is steadier than the ratio of the medians when the machine drifts.
+    # Its interval says whether this many runs can tell a ratio from one a little above it.
     paired = [(shell[0] / reference[0], shell[1] / reference[1])
               for shell, reference in zip(results["shell"], results["reference"])]
-    print(f"median of paired ratios  load {statistics.median(r for r, _ in paired):.3f}  "
-          f"PSS {statistics.median(r for _, r in paired):.3f}")
+    print(f"median of paired ratios  load {described_median([r for r, _ in paired])}  "
+          f"PSS {described_median([r for _, r in paired])}")
     return 0
 
 
