@@ -6,16 +6,14 @@
 
 namespace vornake::integration {
 
-std::vector<std::string> injected_scripts(std::string_view bridge_key) {
-  const std::string_view placeholder = bridge_names::key_placeholder;
-  std::vector<std::string> scripts;
-  scripts.reserve(generated::injected_script_sources.size());
-  for (const std::string_view source : generated::injected_script_sources) {
-    std::string script(source);
-    support::replace_all(script, placeholder, bridge_key);
-    scripts.push_back(std::move(script));
+std::string injected_script(std::string_view bridge_key) {
+  std::string script;
+  for (const std::string_view part : generated::injected_script_sources) {
+    script.append(part);
+    script.push_back('\n');
   }
-  return scripts;
+  support::replace_all(script, bridge_names::key_placeholder, bridge_key);
+  return script;
 }
 
 }  // namespace vornake::integration

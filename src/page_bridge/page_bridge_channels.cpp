@@ -31,9 +31,7 @@ platform::CustomScheme command_scheme(const integration::CommandChannel& channel
 BridgeContent bridge_content(std::string_view bridge_key,
                              const integration::MessageChannel& channel) {
   BridgeContent content;
-  for (std::string& source : integration::injected_scripts(bridge_key)) {
-    content.scripts.push_back({.source = std::move(source)});
-  }
+  content.scripts.push_back({.source = integration::injected_script(bridge_key)});
   content.message_handlers.push_back({
       .name = std::string(integration::bridge_names::message_handler),
       .handler =
