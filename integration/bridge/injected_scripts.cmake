@@ -1,6 +1,7 @@
-# The scripts injected into every document of the main window, in the order they run. Each is
-# configured with the names from names.cmake (the key placeholder stays for the shell to fill
-# at run time), then embedded into a generated header that injected_scripts.cpp includes.
+# The parts of the script injected into every document of the main window, in the order they
+# run. Each is configured with the names from names.cmake (the key placeholder stays for the
+# shell to fill at run time), then embedded into a generated header that injected_scripts.cpp
+# includes and joins into one script.
 # Included from integration/CMakeLists.txt once vornake_integration exists.
 set(vornake_injected_script_names
   1-message-channel.js
