@@ -7,7 +7,8 @@
 namespace vornake::integration {
 
 std::string injected_script(std::string_view bridge_key) {
-  std::string script;
+  std::string script(strict_directive);
+  script.push_back('\n');
   for (const std::string_view part : generated::injected_script_sources) {
     script.append(part);
     script.push_back('\n');

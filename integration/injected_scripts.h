@@ -9,11 +9,18 @@
 
 namespace vornake::integration {
 
-// The parts one after another, in the order they must run, each in a function scope of its
-// own, with `bridge_key` in the transport's part where it keeps the run's key. One source
+// The parts one after another, in the order they must run, after one "use strict" directive
+// that holds for them all; each part is a block, so what it declares stays in it. One source
 // rather than one a part: the web view evaluates each injected script on its own, before the
 // page's parser goes on to find what the page loads, and one evaluation holds the page up less
-// than nine. The key goes into a JavaScript string as it is: a Z85 key needs no escaping there.
+// than nine. Blocks rather than functions called at once: the engine parses a function's body
+// when it first runs it, after skimming it with the rest of the script, so a part in a function
+// of its own is read twice. Without strict mode a function declared in a block would also
+// become a property of the page's window. `bridge_key` goes into the transport's part where it
+// keeps the run's key, into a JavaScript string as it is: a Z85 key needs no escaping there.
 std::string injected_script(std::string_view bridge_key);
+
+// The script's first statement.
+inline constexpr std::string_view strict_directive = R"("use strict";)";
 
 }  // namespace vornake::integration

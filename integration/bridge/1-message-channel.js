@@ -1,9 +1,7 @@
 // The message channel: `window.ipc.postMessage(text)` hands a string to the shell's script
 // message handler. The transport (3-transport.js) falls back to it when the custom scheme
 // cannot be reached.
-(function () {
-  "use strict";
-
+{
   // Looked up once, before any page script runs.
   const handler = window.webkit.messageHandlers["@VORNAKE_BRIDGE_MESSAGE_HANDLER@"];
 
@@ -15,4 +13,4 @@
 
   // Defined rather than assigned: neither writable, enumerable nor configurable.
   Object.defineProperty(window, "ipc", { value: messageChannel });
-})();
+}

@@ -1,8 +1,6 @@
 // The marker that tells page code it runs inside the shell, and the bridge object that the
 // scripts after this one give their members to.
-(function () {
-  "use strict";
-
+{
   // Defined rather than assigned: neither writable, enumerable nor configurable. The same goes
   // for the bridge object and for each of its members, `plugins` as much as the later ones.
   Object.defineProperty(window, "@VORNAKE_BRIDGE_MARKER@", { value: true });
@@ -12,4 +10,4 @@
     const bridge = Object.defineProperty({}, "plugins", { value: {} });
     Object.defineProperty(window, bridgeName, { value: bridge });
   }
-})();
+}

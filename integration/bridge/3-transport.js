@@ -2,10 +2,8 @@
 // custom scheme, whose reply runs the message's success or error callback. When that request
 // fails (the scheme is blocked, a content security policy forbids it, the reply cannot be
 // read) the message goes over the message channel instead, and so does every later message
-// of this document. The run's key lives only in this closure and in what is sent to the shell.
-(function () {
-  "use strict";
-
+// of this document. The run's key lives only in this block and in what is sent to the shell.
+{
   // The shell puts the run's key here when it makes the scripts for a run.
   const key = "@VORNAKE_BRIDGE_KEY_PLACEHOLDER@";
   const bridge = window["@VORNAKE_BRIDGE_OBJECT@"];
@@ -133,4 +131,4 @@
 
   // Defined rather than assigned: neither writable, enumerable nor configurable.
   Object.defineProperty(bridge, "postMessage", { value: postMessage });
-})();
+}

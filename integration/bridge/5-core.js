@@ -1,9 +1,7 @@
 // The core of the bridge: the pattern record, `ipc` (which hands a message to the transport),
 // the callback table and its helpers, `invoke` (a command as a promise), convertFileSrc, and
 // the function through which the shell delivers events to their listeners.
-(function () {
-  "use strict";
-
+{
   const bridge = window["@VORNAKE_BRIDGE_OBJECT@"];
   const patternMember = "@VORNAKE_BRIDGE_PATTERN_MEMBER@";
 
@@ -128,4 +126,4 @@
   define(window, "@VORNAKE_BRIDGE_LISTENERS_FUNCTION@", function (eventData, ids) {
     for (const id of ids) callbacks[id]?.(eventData);
   });
-})();
+}

@@ -1,8 +1,6 @@
 // The path separators of the platform the shell runs on, for the page's path helpers.
-(function () {
-  "use strict";
-
+{
   const plugins = window["@VORNAKE_BRIDGE_OBJECT@"].plugins;
   // Defined rather than assigned: neither writable, enumerable nor configurable.
   Object.defineProperty(plugins, "path", { value: Object.freeze({ sep: "/", delimiter: ":" }) });
-})();
+}

@@ -1,8 +1,6 @@
 // What the page's event helpers need besides invoke: the registry of the listeners registered
 // over the bridge, and unregisterListener, which forgets one of them and its callback.
-(function () {
-  "use strict";
-
+{
   const bridge = window["@VORNAKE_BRIDGE_OBJECT@"];
 
   // Event name → (listener id → callback id of the listener's handler), filled in by whoever
@@ -21,4 +19,4 @@
   Object.defineProperty(window, "@VORNAKE_BRIDGE_EVENT_INTERNALS@", {
     value: Object.freeze({ listeners, unregisterListener }),
   });
-})();
+}

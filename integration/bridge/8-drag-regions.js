@@ -7,9 +7,7 @@
 // without the attribute keep their clicks, even inside a "deep" region.
 // The commands' promises are not handled here: a refused command reaches the page as an
 // unhandled rejection (an "unhandledrejection" event on window).
-(function () {
-  "use strict";
-
+{
   const bridge = window["@VORNAKE_BRIDGE_OBJECT@"];
   const dragAttribute = "@VORNAKE_BRIDGE_DRAG_ATTRIBUTE@";
   const primaryButton = 0;
@@ -71,4 +69,4 @@
       bridge.invoke("plugin:window|internal_toggle_maximize");
     }
   }, true);
-})();
+}

@@ -1,15 +1,29 @@
 """What page script sees of the shell's page bridge, in the demo app's probe page
-(/app/bridge.html, the app page's second link): the globals in the main frame and none in a
-frame, members that cannot be changed, every command refused with a message naming it, a print
-that prints nothing, drag regions that swallow a press and leave the refusals of their commands
-unhandled, the channel-fetch command's two errors, no reply at all for a wrong bridge key, the
-message channel when a content-security policy blocks the custom one, and hostile text over
-both channels, which leaves the shell running and answering."""
+(/app/bridge.html, the app page's second link): the globals in the main frame (and none of the
+functions behind them) and none in a frame, members that cannot be changed, every command
+refused with a message naming it, a print that prints nothing, drag regions that swallow a
+press and leave the refusals of their commands unhandled, the channel-fetch command's two
+errors, no reply at all for a wrong bridge key, the message channel when a content-security
+policy blocks the custom one, and hostile text over both channels, which leaves the shell
+running and answering."""
+
+import pathlib
+import re
 
 import harness
 
 BRIDGE_PAGE = "/app/bridge.html"
 BLOCKED_PAGE = "/app/bridge-csp.html"
+
+
+# The functions the bridge's parts declare, each inside its part: none may reach the window.
+BRIDGE_PARTS = pathlib.Path(__file__).resolve().parents[2] / "integration" / "bridge"
+DECLARED_FUNCTION = re.compile(r"^\s*function\s+([\w$]+)\s*\(", re.MULTILINE)
+
+
+def declared_functions():
+    return sorted({name for part in BRIDGE_PARTS.glob("*.js")
+                   for name in DECLARED_FUNCTION.findall(part.read_text())})
 
 
 def refusal_message(command):
@@ -117,6 +131,10 @@ class PageBridgeTest(harness.ShellTestCase):
         self.assertEqual((seen["frameHasMarker"], seen["frameHasBridge"]), (False, False),
                          "a frame gets none of the bridge")
         self.assertEqual(seen["enumerable"], [], "the bridge's properties are not enumerable")
+        declared = declared_functions()
+        self.assertGreater(len(declared), 10)
+        self.assertEqual([name for name in declared if name in seen["addedNames"]], [],
+                         "the bridge's own functions on the page's window")
         seen = page.run("immutable")
         changeable = {name: found for name, found in seen["members"].items()
                       if found != LOCKED_DOWN}

@@ -43,15 +43,30 @@ TEST(InjectedScript, HoldsTheNinePartsInTheOrderTheyMustRun) {
   }
 }
 
-TEST(InjectedScript, EachPartEndsItsStatementSoThatTheNextCannotContinueIt) {
-  // A part ending in "})()" without its semicolon would make the next part's opening
-  // parenthesis a call of what the first returned.
+// What follows a part's leading comment lines.
+std::string_view code_of(std::string_view part) {
+  while (part.starts_with("//")) {
+    const std::size_t end_of_line = part.find('\n');
+    part.remove_prefix(end_of_line == std::string_view::npos ? part.size() : end_of_line + 1);
+  }
+  return part;
+}
+
+TEST(InjectedScript, IsStrictFromItsFirstStatement) {
+  // Without the directive first, a function declared in a part's block becomes a property of
+  // the page's window as well.
+  EXPECT_TRUE(
+      injected_script("0123456789abcdefghij").starts_with(std::string(strict_directive) + '\n'));
+}
+
+TEST(InjectedScript, EachPartIsOneBlockSoThatItsNamesStayInIt) {
+  // Code outside a block would declare its names in the scope that every script of the page
+  // shares, and a part's `const key` would be the page's to read.
   ASSERT_EQ(generated::injected_script_sources.size(), distinctive.size());
   for (std::size_t i = 0; i < generated::injected_script_sources.size(); ++i) {
-    const std::string_view part = generated::injected_script_sources[i];
-    const std::size_t last = part.find_last_not_of(" \t\r\n");
-    ASSERT_NE(last, std::string_view::npos) << "part " << i + 1 << " is empty";
-    EXPECT_EQ(part[last], ';') << "part " << i + 1;
+    const std::string_view code = code_of(generated::injected_script_sources[i]);
+    EXPECT_TRUE(code.starts_with("{\n")) << "part " << i + 1;
+    EXPECT_TRUE(code.ends_with("\n}\n")) << "part " << i + 1;
   }
 }
 

@@ -202,6 +202,8 @@ const CHECKS = {
       frameHasBridge: BRIDGE in frame,
       enumerable: bridgeMembers(
         (target, names) => Object.keys(target).filter((name) => names.includes(name))),
+      // The main window's own names that a window without the bridge lacks.
+      addedNames: Object.getOwnPropertyNames(window).filter((name) => !(name in frame)),
     };
   },
   "immutable": () => {
