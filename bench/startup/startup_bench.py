@@ -15,10 +15,17 @@ Per run it measures:
   often this driver polls the log, and the driver can poll slowly and leave the CPU to WebKit.
 - PSS: /proc/PID/smaps_rollup summed over the process and all its descendants (WebKit's web and
   network processes), read a fixed settle time after the load.
+- inside the page: when the page asked for its style sheet and when its load event came, each
+  counted from the first byte of the page's response, as the page's own navigation timing
+  gives them (in whole milliseconds in WebKit) in its "loaded" report. Everything before the
+  response (the process's start, the web process's) is left out, so these show the page's own
+  part of a start, the part that what the shell puts into every page adds to, in far fewer
+  runs than the whole load.
 Then it sends SIGTERM and waits until the process and its children have ended.
 
 The two programs take turns at going first. Prints every run, the medians, the ratios shell /
-reference of the medians and the medians of the run-by-run ratios with their 95 % intervals.
+reference of the medians and the medians of the run-by-run ratios with their 95 % intervals,
+and the mean run-by-run differences inside the page with theirs.
 Exits 0, or 1 when a run does not load the page within the harness's deadline."""
 
 import argparse
@@ -142,47 +149,53 @@ def fresh_run(name, command, desktop, workdir, kept_profile=None):
                                f"the processes of {name} to end")
 
 
+def page_timing(report):
+    """(style sheet asked for, load event) in ms from the first byte of the page's response,
+    from the page's "loaded" report."""
+    timing = report["navigation"]
+    return (timing["styleSheetRequested"] - timing["responseStart"],
+            timing["loadEventStart"] - timing["responseStart"])
+
+
 def measure(name, command, desktop, server, workdir, kept_profile=None):
     """One run of a program on a fresh profile, or the kept one: (load seconds, {program: PSS
-    KiB})."""
+    KiB}, the page's timing as page_timing gives it)."""
     since = server.mark()
     with fresh_run(name, command, desktop, workdir, kept_profile) as run:
         def loaded():
             run.check_running("the page loaded")
             return next((e for e in server.entries()[since:] if is_app_loaded(e)), None)
-        load = harness.wait_until(loaded, f"{name} to load the app page")["time"] - run.spawned
+        entry = harness.wait_until(loaded, f"{name} to load the app page")
         time.sleep(SETTLE)
         memory = run.memory()
-    return load, memory
+    return entry["time"] - run.spawned, memory, page_timing(entry["report"])
 
 
 def mib(kib):
     return kib / 1024
 
 
-# Resamples of the paired ratios behind the interval of their median; a fixed seed makes the
-# same runs print the same interval.
+# Resamples behind each interval; a fixed seed makes the same runs print the same interval.
 RESAMPLES = 10000
 
 
-def median_interval(values, confidence=0.95):
-    """The percentile bootstrap interval of the median of `values`: how far the median of this
-    many runs may be from the one more runs would give. None for fewer than 4 values."""
+def bootstrap_interval(values, statistic, confidence=0.95):
+    """The percentile bootstrap interval of `statistic` of `values`: how far this many runs'
+    figure may be from the one more runs would give. None for fewer than 4 values."""
     if len(values) < 4:
         return None
     pick = random.Random(0)
-    medians = sorted(statistics.median(pick.choices(values, k=len(values)))
-                     for _ in range(RESAMPLES))
+    figures = sorted(statistic(pick.choices(values, k=len(values))) for _ in range(RESAMPLES))
     tail = (1 - confidence) / 2
-    return medians[int(tail * RESAMPLES)], medians[int((1 - tail) * RESAMPLES) - 1]
+    return figures[int(tail * RESAMPLES)], figures[int((1 - tail) * RESAMPLES) - 1]
 
 
-def described_median(values):
-    """The median of the ratios, with its 95 % interval when there are enough of them."""
-    text = f"{statistics.median(values):.3f}"
-    interval = median_interval(values)
+def described(values, statistic, digits):
+    """`statistic` of the values, with its 95 % interval when there are enough of them."""
+    text = f"{statistic(values):.{digits}f}"
+    interval = bootstrap_interval(values, statistic)
     if interval is not None:
-        text += f" (95 % interval {interval[0]:.3f} to {interval[1]:.3f})"
+        text += f" (95 % interval {interval[0]:.{digits}f} to {interval[1]:.{digits}f})"
     return text
 
 
@@ -250,12 +263,13 @@ def main():
             order = list(programs.items())
             for name, command in order if run % 2 else reversed(order):
                 try:
-                    load, memory = measure(name, command, desktop, server, workdir, kept[name])
+                    load, memory, page = measure(name, command, desktop, server, workdir,
+                                                 kept[name])
                 except AssertionError as failure:
                     print(f"startup_bench: run {run}: {failure}", file=sys.stderr)
                     return 1
                 pss = sum(memory.values())
-                results[name].append((load, pss))
+                results[name].append((load, pss, page))
                 parts = ", ".join(f"{program} {mib(kib):.1f}"
                                   for program, kib in sorted(memory.items()))
                 print(f"{run:>3}  {name:<9}  {load * 1000:>7.0f}  {mib(pss):>7.1f}  {parts}",
@@ -264,20 +278,27 @@ def main():
     print()
     medians = {}
     for name, runs in results.items():
-        medians[name] = (statistics.median(load for load, _ in runs),
-                         statistics.median(pss for _, pss in runs))
+        medians[name] = (statistics.median(load for load, _, _ in runs),
+                         statistics.median(pss for _, pss, _ in runs))
+        style_sheet, load_event = (statistics.mean(page[i] for _, _, page in runs) for i in (0, 1))
         print(f"median {name:<9}  load {medians[name][0] * 1000:.0f} ms  "
-              f"PSS {mib(medians[name][1]):.1f} MiB")
+              f"PSS {mib(medians[name][1]):.1f} MiB  inside the page (means): style sheet "
+              f"{style_sheet:.1f} ms, load event {load_event:.1f} ms")
     (shell_load, shell_pss), (reference_load, reference_pss) = medians.values()
     print(f"shell / reference  load {shell_load / reference_load:.3f}  "
           f"PSS {shell_pss / reference_pss:.3f}")
     # The two programs of one run ran back to back on the same machine state: the median of
     # their ratios is steadier than the ratio of the medians when the machine drifts.
     # Its interval says whether this many runs can tell a ratio from one a little above it.
-    paired = [(shell[0] / reference[0], shell[1] / reference[1])
-              for shell, reference in zip(results["shell"], results["reference"])]
-    print(f"median of paired ratios  load {described_median([r for r, _ in paired])}  "
-          f"PSS {described_median([r for _, r in paired])}")
+    pairs = list(zip(results["shell"], results["reference"]))
+    print("median of paired ratios  "
+          f"load {described([s[0] / r[0] for s, r in pairs], statistics.median, 3)}  "
+          f"PSS {described([s[1] / r[1] for s, r in pairs], statistics.median, 3)}")
+    # Whole milliseconds: a mean over many runs resolves less than one, a median does not.
+    differences = [[s[2][i] - r[2][i] for s, r in pairs] for i in (0, 1)]
+    print("inside the page, mean of paired differences shell - reference  "
+          f"style sheet {described(differences[0], statistics.mean, 1)} ms  "
+          f"load event {described(differences[1], statistics.mean, 1)} ms")
     return 0
 
 

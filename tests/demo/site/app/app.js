@@ -42,6 +42,19 @@ function placeOf(element) {
 const cookiesAtLoad = document.cookie;
 const storageAtLoad = localStorage.getItem(DEVICE_KEY);
 
+// When the page's response began, when the page asked for its style sheet and when its load
+// event came, in ms from the navigation's start: the start-up benchmark's figures inside the
+// page.
+function navigationTiming() {
+  const [navigation] = performance.getEntriesByType("navigation");
+  const [styleSheet] = performance.getEntriesByName(new URL("/app/app.css", location).href);
+  return {
+    responseStart: navigation.responseStart,
+    styleSheetRequested: styleSheet.startTime,
+    loadEventStart: navigation.loadEventStart,
+  };
+}
+
 window.addEventListener("load", () => {
   report("loaded", {
     cookies: cookiesAtLoad,
@@ -52,6 +65,7 @@ window.addEventListener("load", () => {
     innerHeight,
     devicePixelRatio,
     messageBox: placeOf(document.getElementById("message")),
+    navigation: navigationTiming(),
   });
   report("session", startSession());
   afterNextPaint(() => {
