@@ -27,21 +27,24 @@ def namespace(pid, kind):
 
 
 class WebContentSandboxTest(harness.ShellTestCase):
-    def loaded_web_process(self, shell):
-        """The web process showing the app, once the app has loaded."""
+    def start_loaded(self, **shell_options):
+        """Starts the shell (with `shell_options`) and waits until its app page has loaded (a
+        "loaded" report from this start, not from an earlier one of the same test); returns the
+        shell and the web process showing the app."""
+        since = self.server.mark()
+        shell = self.start_shell(**shell_options)
         shell.window()
-        self.wait_until_loaded()
+        self.wait_until_loaded(since)
         pids = harness.wait_until(lambda: harness.web_processes(shell.pid),
                                   "the shell's web process")
         self.assertEqual(len(pids), 1, "web processes")
-        return pids[0]
+        return shell, pids[0]
 
     def test_the_web_process_sees_no_user_file_and_no_network(self):
         profile = self.new_profile()
         private = profile.home / "private.txt"
         private.write_text("the user's own\n")
-        shell = self.start_shell(profile=profile)
-        web = self.loaded_web_process(shell)
+        shell, web = self.start_loaded(profile=profile)
         # Each process's view of the file system is /proc/PID/root.
         self.assertTrue(pathlib.Path(f"/proc/{shell.pid}/root{private}").exists())
         self.assertFalse(pathlib.Path(f"/proc/{web}/root{private}").exists(),
@@ -52,8 +55,7 @@ class WebContentSandboxTest(harness.ShellTestCase):
         self.assert_silent(shell)
 
     def test_without_user_namespaces_the_app_is_shown_unsandboxed_and_the_shell_says_so(self):
-        shell = self.start_shell(wrapper=NO_USER_NAMESPACES)
-        web = self.loaded_web_process(shell)
+        shell, web = self.start_loaded(wrapper=NO_USER_NAMESPACES)
         self.assertEqual(namespace(web, "mnt"), namespace(shell.pid, "mnt"),
                          "the web process's mount namespace")
         self.stop(shell)
@@ -66,8 +68,7 @@ class WebContentSandboxTest(harness.ShellTestCase):
     def test_a_sandboxed_start_keeps_the_answer_and_the_next_start_is_sandboxed_by_it(self):
         profile = self.new_profile()
         for start in ("first", "next"):
-            shell = self.start_shell(profile=profile)
-            web = self.loaded_web_process(shell)
+            shell, web = self.start_loaded(profile=profile)
             self.assertNotEqual(namespace(web, "net"), namespace(shell.pid, "net"),
                                 f"the {start} start's web process's network namespace")
             harness.wait_until(lambda: answer_file(profile).exists(),
@@ -79,13 +80,11 @@ class WebContentSandboxTest(harness.ShellTestCase):
 
     def test_a_kept_answer_does_not_stand_where_bubblewrap_cannot_run(self):
         profile = self.new_profile()
-        shell = self.start_shell(profile=profile)
-        self.loaded_web_process(shell)
+        shell, _ = self.start_loaded(profile=profile)
         harness.wait_until(lambda: answer_file(profile).exists(), "bubblewrap's answer kept")
         self.stop(shell)
 
-        shell = self.start_shell(profile=profile, wrapper=NO_USER_NAMESPACES)
-        web = self.loaded_web_process(shell)
+        shell, web = self.start_loaded(profile=profile, wrapper=NO_USER_NAMESPACES)
         self.assertEqual(namespace(web, "mnt"), namespace(shell.pid, "mnt"),
                          "the web process's mount namespace")
         self.stop(shell)
